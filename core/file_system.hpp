@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bnx {
+
+// What the core needs of the machine's files. Paths are joined with "\" throughout the core;
+// an implementation maps them onto its own file system. Failures raise RuntimeError with a clear
+// message naming the path.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // A folder or an ordinary file is there; entries marked hidden or system do not count.
+  virtual bool Exists(const std::string& path) = 0;
+  // An ordinary file is there (not a folder, not hidden, not system).
+  virtual bool IsOrdinaryFile(const std::string& path) = 0;
+  // A folder is there.
+  virtual bool IsFolder(const std::string& path) = 0;
+
+  // Names of a folder's sub-folders and ordinary files, without hidden or system entries, in the
+  // file system's order. A missing folder lists nothing.
+  virtual std::vector<std::string> ListEntries(const std::string& folder) = 0;
+  // Names of a folder's ordinary files, as the pattern "*.*" finds them, without hidden or system
+  // files, in the file system's order. A missing folder lists nothing.
+  virtual std::vector<std::string> ListFiles(const std::string& folder) = 0;
+
+  // Creates one folder whose parent exists.
+  virtual void CreateFolder(const std::string& path) = 0;
+  // Copies one file, replacing a file of the target's name.
+  virtual void CopyFile(const std::string& from, const std::string& to) = 0;
+
+  // The whole content of a file, as bytes.
+  virtual std::string ReadFile(const std::string& path) = 0;
+  // Replaces the whole content of a file, or creates it, so that a reader sees either the old bytes
+  // or the new ones, never a part: written to a temporary file in the same folder, flushed, then moved
+  // over the target, keeping its permissions. A target that exists but may not be written is refused
+  // and left untouched; a failed write leaves no temporary file behind.
+  virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
+};
+
+}  // namespace bnx

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/session.hpp"
+
+// The shared ledger Data\InstalledItems.txt: two header lines, then per installed item a separator
+// line, the item's name and the lines its install put into the game's table, then one empty line.
+namespace bnx {
+
+inline constexpr std::string_view kLedgerHeader1 = "This file documents the installed items in the game.";
+inline constexpr std::string_view kLedgerHeader2 = "Do not touch or delete this file!";
+inline constexpr std::string_view kRecordSeparator = "<-------------->";
+
+std::string LedgerPath(const std::string& gameFolder);
+
+// The ledger text (every line followed by CR LF) split at every separator line: part 0 is the header
+// block, parts 1 and up are the records. An empty text gives no parts.
+std::vector<std::string> SplitParts(std::string_view ledgerText);
+// A part's text up to its first CR LF.
+std::string FirstLine(std::string_view part);
+// The pieces of a part after the first, split at CR LF.
+std::vector<std::string> FurtherLines(std::string_view part);
+
+// Index of the first record (1 and up) whose name line equals `name`, or 0 when none does. The header
+// block is never a record, and a part without text never matches.
+std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view name);
+
+// The installed check: enables Uninstall when the ledger of the folder in txtPath holds a record named
+// like lblName, otherwise Install. Restores the credit line first.
+bool IsInstalled(Session& session);
+
+// What CleanText leaves of a file's bytes: its non-empty lines, each followed by CR LF, then one CR LF.
+std::string CleanedText(std::string_view bytes);
+// Removes the empty lines of an existing text file.
+void CleanText(FileSystem& fs, const std::string& path);
+
+// The ledger's bytes after appending a record and cleaning: `existing` is the file's bytes, or
+// nullptr when the ledger is no ordinary file yet (it then starts with the two header lines).
+std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry);
+
+// The ledger rebuilt without part `index` (0 drops nothing) and cleaned, from its parts.
+std::string LedgerWithoutRecord(const std::vector<std::string>& parts, std::size_t index);
+
+}  // namespace bnx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/session.hpp"
+
+namespace bnx {
+
+// The outcome of cutting one tag's value out of the package description's text.
+struct TagCut {
+  enum class Status { kFound, kMissing, kTooShort } status;
+  std::string value;  // set when kFound
+};
+
+// Cuts the value of tag `name` out of the rebuilt text of Config.dat: the text between the first
+// "<name>" and the next "</name>" (or the next "<name>", or the end), less two characters at each end.
+TagCut CutTag(std::string_view text, std::string_view name);
+
+// Reads Config.dat again and returns the value of tag `name`. A missing tag shows
+// "The tag <name> cannot be found." and ends the program; a value too short to cut, or a file that
+// cannot be read, raises RuntimeError.
+std::string GetConfig(Session& session, const std::string& name);
+
+}  // namespace bnx

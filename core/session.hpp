@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/file_system.hpp"
+#include "core/settings_store.hpp"
+#include "core/window_ops.hpp"
+
+namespace bnx {
+
+// One run of the installer: the window it drives, the machine it works on, and the package paths
+// that the start-up sequence fixes for the run.
+struct Session {
+  WindowOps& window;
+  FileSystem& fs;
+  SettingsStore& settings;
+
+  // The game's default installation folders searched on a first run, in order, each ending with its
+  // separator so that a candidate's name can be appended directly.
+  std::vector<std::string> defaultGameRoots;
+
+  std::string filesPath;   // the package folder: the program's folder followed by "\Files"
+  std::string configPath;  // filesPath followed by "\Config.dat"
+};
+
+}  // namespace bnx

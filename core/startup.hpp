@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "core/session.hpp"
+
+namespace bnx {
+
+// The main window's Load: hand cursors, the remembered or detected game folder, the package paths
+// below `programFolder`, the package description into the window, the installed check, the credit
+// line and the window size. A missing Config.dat or tag ends the program before the window is shown.
+void RunStartup(Session& session, const std::string& programFolder);
+
+}  // namespace bnx

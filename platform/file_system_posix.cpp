@@ -1,0 +1,277 @@
+#include "platform/posix_file_system.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "core/errors.hpp"
+
+namespace bnx {
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+  throw RuntimeError(what + " '" + path + "': " + Reason());
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+bool PathExists(const std::string& native) {
+  struct stat st;
+  return ::lstat(native.c_str(), &st) == 0;
+}
+
+// The name in `folder` that matches `name` ignoring ASCII case, the first in byte order.
+std::optional<std::string> FindIgnoringCase(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view candidate = entry->d_name;
+    if (EqualsIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
+  }
+  ::closedir(dir);
+  return best;
+}
+
+// The entry's own name: the last non-empty component.
+std::string OwnName(const std::string& native) {
+  std::size_t end = native.find_last_not_of('/');
+  if (end == std::string::npos) return {};
+  std::size_t start = native.find_last_of('/', end);
+  start = start == std::string::npos ? 0 : start + 1;
+  return native.substr(start, end - start + 1);
+}
+
+bool IsHiddenName(const std::string& name) { return !name.empty() && name[0] == '.' && name != "." && name != ".."; }
+
+// stat() of a path that is there and not hidden.
+std::optional<struct stat> VisibleStat(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  const std::string native = ResolvePosixPath(path);
+  if (IsHiddenName(OwnName(native))) return std::nullopt;
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return std::nullopt;
+  return st;
+}
+
+std::vector<std::string> List(const std::string& folder, bool foldersToo) {
+  const std::string native = ResolvePosixPath(folder);
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(native.c_str());
+  if (dir == nullptr) {
+    if (errno == ENOENT || errno == ENOTDIR) return names;
+    Fail("Cannot list the folder", folder);
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    struct stat st;
+    if (::stat((native + "/" + name).c_str(), &st) != 0) continue;
+    if (S_ISREG(st.st_mode) || (foldersToo && S_ISDIR(st.st_mode))) names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot write the file", path);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string FolderOf(const std::string& native) {
+  const std::size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+// Writes `bytes` beside `target` and moves them over it in one step. `mode` is the new file's
+// permission bits when the target does not exist yet.
+void ReplaceAtomically(const std::string& path, std::string_view bytes, std::optional<mode_t> sourceMode) {
+  std::string target = ResolvePosixPath(path);
+  // Write through a symbolic link to the file it names, as an in-place write would.
+  if (char* real = ::realpath(target.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  struct stat old;
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) {
+      errno = EISDIR;
+      Fail("Cannot write the file", path);
+    }
+    // A target that could not be written in place is refused as before, and left untouched.
+    const int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (probe < 0) Fail("Cannot write the file", path);
+    ::close(probe);
+  }
+
+  static std::atomic<unsigned> counter{0};
+  const std::string folder = FolderOf(target);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = folder + "/." + OwnName(target) + ".bnx-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter.fetch_add(1));
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) Fail("Cannot write the file", path);
+
+  try {
+    WriteAll(fd, bytes, path);
+    if (exists) {
+      (void)::fchown(fd, old.st_uid, old.st_gid);  // only root may; others keep their own
+      if (::fchmod(fd, old.st_mode & 07777) != 0) Fail("Cannot write the file", path);
+    } else if (sourceMode) {
+      if (::fchmod(fd, *sourceMode & 0777) != 0) Fail("Cannot write the file", path);
+    }
+    if (::fsync(fd) != 0) Fail("Cannot write the file", path);
+    if (::close(fd) != 0) {
+      fd = -1;
+      Fail("Cannot write the file", path);
+    }
+    fd = -1;
+    if (::rename(temp.c_str(), target.c_str()) != 0) Fail("Cannot write the file", path);
+  } catch (...) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  // Make the rename itself durable; a failure here loses nothing already visible.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+}
+
+std::string ReadNative(const std::string& native, const std::string& path, mode_t* mode = nullptr) {
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("Cannot read the file", path);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (errno == 0 || S_ISDIR(st.st_mode)) errno = EISDIR;
+    ::close(fd);
+    Fail("Cannot read the file", path);
+  }
+  if (mode) *mode = st.st_mode;
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      Fail("Cannot read the file", path);
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace
+
+std::string ResolvePosixPath(const std::string& path) {
+  std::string native = path;
+  std::replace(native.begin(), native.end(), '\\', '/');
+  if (native.empty() || PathExists(native)) return native;
+
+  // Walk the components; each one that is missing with its exact case takes the case of the entry
+  // that matches it. Once a folder is missing altogether the rest stays as written.
+  std::string resolved;
+  std::size_t pos = 0;
+  if (native[0] == '/') {
+    resolved = "/";
+    pos = 1;
+  }
+  bool parentExists = true;
+  while (pos <= native.size()) {
+    std::size_t slash = native.find('/', pos);
+    if (slash == std::string::npos) slash = native.size();
+    const std::string component = native.substr(pos, slash - pos);
+    const bool atEnd = slash == native.size();
+    if (!component.empty() && component != "." && component != ".." && parentExists) {
+      const std::string parent = resolved.empty() ? "" : resolved;
+      const std::string exact = parent + component;
+      if (!PathExists(exact)) {
+        if (auto match = FindIgnoringCase(parent.empty() ? "." : parent, component)) {
+          resolved = parent + *match;
+        } else {
+          resolved = exact;
+          parentExists = false;
+        }
+      } else {
+        resolved = exact;
+      }
+    } else {
+      resolved += component;
+    }
+    if (atEnd) break;
+    resolved += '/';
+    pos = slash + 1;
+  }
+  return resolved;
+}
+
+bool PosixFileSystem::Exists(const std::string& path) {
+  auto st = VisibleStat(path);
+  return st && (S_ISDIR(st->st_mode) || S_ISREG(st->st_mode));
+}
+
+bool PosixFileSystem::IsOrdinaryFile(const std::string& path) {
+  auto st = VisibleStat(path);
+  return st && S_ISREG(st->st_mode);
+}
+
+bool PosixFileSystem::IsFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(ResolvePosixPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> PosixFileSystem::ListEntries(const std::string& folder) { return List(folder, true); }
+
+std::vector<std::string> PosixFileSystem::ListFiles(const std::string& folder) { return List(folder, false); }
+
+void PosixFileSystem::CreateFolder(const std::string& path) {
+  if (::mkdir(ResolvePosixPath(path).c_str(), 0777) != 0) Fail("Cannot create the folder", path);
+}
+
+void PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {
+  mode_t mode = 0644;
+  const std::string bytes = ReadNative(ResolvePosixPath(from), from, &mode);
+  ReplaceAtomically(to, bytes, mode);
+}
+
+std::string PosixFileSystem::ReadFile(const std::string& path) { return ReadNative(ResolvePosixPath(path), path); }
+
+void PosixFileSystem::WriteFile(const std::string& path, std::string_view bytes) {
+  ReplaceAtomically(path, bytes, std::nullopt);
+}
+
+}  // namespace bnx

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "core/file_system.hpp"
+
+namespace bnx {
+
+// The installer's paths on a POSIX file system, as the game sees them under Wine: "\" separates
+// folders, and a path component that does not exist with its exact case names the existing entry that
+// matches it ignoring ASCII case (an exact match wins; among several others the first in byte order).
+// An entry is hidden when its own name begins with "."; there is no system attribute.
+class PosixFileSystem final : public FileSystem {
+ public:
+  bool Exists(const std::string& path) override;
+  bool IsOrdinaryFile(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
+  std::vector<std::string> ListEntries(const std::string& folder) override;
+  std::vector<std::string> ListFiles(const std::string& folder) override;
+  void CreateFolder(const std::string& path) override;
+  void CopyFile(const std::string& from, const std::string& to) override;
+  std::string ReadFile(const std::string& path) override;
+  void WriteFile(const std::string& path, std::string_view bytes) override;
+};
+
+// The native path that a "\"-separated path of the installer names (see PosixFileSystem).
+std::string ResolvePosixPath(const std::string& path);
+
+}  // namespace bnx
