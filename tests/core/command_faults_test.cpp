@@ -24,7 +24,9 @@ class FailingFileSystem : public FileSystem {
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
   bool IsOrdinaryFile(const std::string& path) override { return inner_.IsOrdinaryFile(path); }
   bool IsFolder(const std::string& path) override { return inner_.IsFolder(path); }
-  std::vector<std::string> ListEntries(const std::string& folder) override { return inner_.ListEntries(folder); }
+  std::vector<std::string> ListEntries(const std::string& folder) override {
+    return inner_.ListEntries(folder);
+  }
   std::vector<std::string> ListFiles(const std::string& folder) override { return inner_.ListFiles(folder); }
   std::string ReadFile(const std::string& path) override { return inner_.ReadFile(path); }
 
@@ -66,7 +68,8 @@ void Prepare(CommandFixture& f, bool withLedger) {
   f.SetPackage(tags);
   f.Package("Zed/a.bmp", "a");
   f.Package("Zed/b.bmp", "b");
-  if (withLedger) f.game.Write("Data/InstalledItems.txt", std::string(kHeader) + "<-------------->\r\nOld\r\n9\r\n\r\n");
+  if (withLedger)
+    f.game.Write("Data/InstalledItems.txt", std::string(kHeader) + "<-------------->\r\nOld\r\n9\r\n\r\n");
 }
 
 // Runs `command` on the fixture's folders with write `failAt` failing (0: none); counts the writes tried.
@@ -100,13 +103,16 @@ TEST(CommandFaults, AnInstallFailingAtAnyWriteLeavesTableAndLedgerBeforeOrDoneAn
       EXPECT_TRUE(now.table == before.table || now.table == done.table) << failAt;
       EXPECT_TRUE(now.ledger == before.ledger || now.ledger == done.ledger) << failAt;
       // The table never holds the entry without the ledger holding its record.
-      if (now.table == done.table) EXPECT_EQ(now.ledger, done.ledger) << failAt;
+      if (now.table == done.table) {
+        EXPECT_EQ(now.ledger, done.ledger) << failAt;
+      }
       if (failAt == writes) {
         EXPECT_EQ(now, (State{before.table, done.ledger})) << "the ledger is written before the table";
         // The record without its lines in the table is cleared by an uninstall, harming nothing.
         f.Restart();
         ASSERT_EQ(f.Uninstall(), Outcome::kEnded);
-        EXPECT_EQ(StateOf(f), (State{before.table + "\r\n", withLedger ? before.ledger : std::string(kHeader) + "\r\n"}));
+        EXPECT_EQ(StateOf(f),
+                  (State{before.table + "\r\n", withLedger ? before.ledger : std::string(kHeader) + "\r\n"}));
       }
     }
   }
@@ -134,7 +140,9 @@ TEST(CommandFaults, AnUninstallFailingAtAnyWriteNeverLeavesEntryLinesWithoutThei
     const State now = StateOf(f);
     EXPECT_TRUE(now.table == before.table || now.table == done.table) << failAt;
     EXPECT_TRUE(now.ledger == before.ledger || now.ledger == done.ledger) << failAt;
-    if (now.table == before.table) EXPECT_EQ(now.ledger, before.ledger) << failAt;
+    if (now.table == before.table) {
+      EXPECT_EQ(now.ledger, before.ledger) << failAt;
+    }
   }
 }
 

@@ -25,7 +25,8 @@ TEST_F(InstallCommandTest, CopiesTheFilesAndRecordsTheEntryInTableAndLedger) {
   ASSERT_EQ(Install(), Outcome::kEnded);
 
   EXPECT_EQ(Table(),
-            "[game]\r\n<object>\r\n1 fighter.dat\r\n3 zed\r\n  sprite\\zed.dat\r\n2 fighter2.dat\r\n<object_end>\r\n"
+            "[game]\r\n<object>\r\n1 fighter.dat\r\n3 zed\r\n  sprite\\zed.dat\r\n2 "
+            "fighter2.dat\r\n<object_end>\r\n"
             "<background>\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n<background_end>\r\n\r\n");
   EXPECT_EQ(Ledger(), std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n\r\n");
   EXPECT_EQ(game.Read("sprite/zed.dat"), "zed bytes");
@@ -46,12 +47,12 @@ TEST_F(InstallCommandTest, TakesTheIdFromTheItemsOwnSection) {
     std::string result;
     std::string message;
   } cases[] = {
-      {"a weapon from 101 up", "1",
-       "<object>\r\n5 a\r\n101 w\r\n102 w\r\n150 w\r\n<object_end>\r\n",
+      {"a weapon from 101 up", "1", "<object>\r\n5 a\r\n101 w\r\n102 w\r\n150 w\r\n<object_end>\r\n",
        "<object>\r\n5 a\r\n103 zed\r\n  sprite\\zed.dat\r\n101 w\r\n102 w\r\n150 w\r\n<object_end>\r\n\r\n",
        "The weapon 'Zed' was successfully installed!"},
       {"a background from its section, after the eighth line", " 2\t",
-       "<object>\r\n1\r\n2\r\n3\r\n<object_end>\r\n<background>\r\n2\r\n4\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\n"
+       "<object>\r\n1\r\n2\r\n3\r\n<object_end>\r\n<background>"
+       "\r\n2\r\n4\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\n"
        "<background_end>\r\n",
        "<object>\r\n1\r\n2\r\n3\r\n<object_end>\r\n<background>\r\n2\r\n4\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\n"
        "1 zed\r\n  sprite\\zed.dat\r\nx\r\n<background_end>\r\n\r\n",
@@ -60,8 +61,7 @@ TEST_F(InstallCommandTest, TakesTheIdFromTheItemsOwnSection) {
        "<object> 1 first\r\n007 b\r\n<object_end>\r\n",
        "<object> 1 first\r\n007 b\r\n2 zed\r\n  sprite\\zed.dat\r\n<object_end>\r\n\r\n",
        "The fighter 'Zed' was successfully installed!"},
-      {"numbers above 32767 are no ids", "-1",
-       "<object>\r\n40000 big\r\n1\r\n<object_end>\r\n",
+      {"numbers above 32767 are no ids", "-1", "<object>\r\n40000 big\r\n1\r\n<object_end>\r\n",
        "<object>\r\n40000 big\r\n2 zed\r\n  sprite\\zed.dat\r\n1\r\n<object_end>\r\n\r\n",
        "The Background 'Zed' was successfully installed!"},
   };
@@ -108,9 +108,11 @@ TEST_F(InstallCommandTest, AppendsToAnExistingLedgerOnALineOfItsOwn) {
 
   ASSERT_EQ(Install(), Outcome::kEnded);
 
-  EXPECT_EQ(Ledger(), std::string(kHeader) +
-                          "<-------------->\r\nOther\r\n9 other\r\n<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n"
-                          "\r\n");
+  EXPECT_EQ(
+      Ledger(),
+      std::string(kHeader) +
+          "<-------------->\r\nOther\r\n9 other\r\n<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n"
+          "\r\n");
 }
 
 TEST_F(InstallCommandTest, WarnsWhenAFighterGetsAnIdFrom30) {
@@ -121,8 +123,10 @@ TEST_F(InstallCommandTest, WarnsWhenAFighterGetsAnIdFrom30) {
   ASSERT_EQ(Install(), Outcome::kEnded);
 
   EXPECT_EQ(LastMessage(),
-            "The fighter 'Zed' was successfully installed!\r\nAttention: since there is no more space for new fighters, "
-            "this fighter will appear only after '" + CheatCode() + "' cheat is activated.");
+            "The fighter 'Zed' was successfully installed!\r\nAttention: since there is no more space for "
+            "new fighters, "
+            "this fighter will appear only after '" +
+                CheatCode() + "' cheat is activated.");
 }
 
 TEST_F(InstallCommandTest, ReadsTheTableAfterTheCopyScriptHasRun) {
@@ -155,40 +159,60 @@ TEST_F(InstallCommandTest, AFailedCheckLeavesTheGameFolderAsItWas) {
     Tags tags;
     std::string table;  // empty: no Data\Data.txt
     Outcome outcome;
-    std::string message;  // empty: the run-time error's own words
+    std::string message;      // empty: the run-time error's own words
     std::string config = {};  // Config.dat as written, instead of the tags
   } cases[] = {
-      {"no Install tag", [] { auto t = FighterTags(); t.erase("Install"); return t; }(), testing::kTable,
-       Outcome::kEnded, missingTag},
-      {"no Data tag", [] { auto t = FighterTags(); t.erase("Data"); return t; }(), testing::kTable, Outcome::kEnded,
-       "The tag Data cannot be found."},
-      {"a Data value too short to cut", {}, testing::kTable, Outcome::kRaised, "",
-       "<Name>\r\nZed\r\n</Name>\r\n<Type>\r\n0\r\n</Type>\r\n<Install>\r\nzed.dat , zed.dat\r\n</Install>\r\n"
+      {"no Install tag",
+       [] {
+         auto t = FighterTags();
+         t.erase("Install");
+         return t;
+       }(),
+       testing::kTable, Outcome::kEnded, missingTag},
+      {"no Data tag",
+       [] {
+         auto t = FighterTags();
+         t.erase("Data");
+         return t;
+       }(),
+       testing::kTable, Outcome::kEnded, "The tag Data cannot be found."},
+      {"a Data value too short to cut",
+       {},
+       testing::kTable,
+       Outcome::kRaised,
+       "",
+       "<Name>\r\nZed\r\n</Name>\r\n<Type>\r\n0\r\n</Type>\r\n<Install>\r\nzed.dat , "
+       "zed.dat\r\n</Install>\r\n"
        "<Data>\r\n</Data>\r\n"},
       {"a Type that is no number", With(FighterTags(), "Type", "fighter"), testing::kTable, Outcome::kEnded,
-       "The item type 'fighter' in Config.dat is not a whole number from -32768 to 32767; 0 is a fighter, 1 a "
+       "The item type 'fighter' in Config.dat is not a whole number from -32768 to 32767; 0 is a fighter, 1 "
+       "a "
        "weapon, 2 a background."},
       {"a Type out of range", With(FighterTags(), "Type", "40000"), testing::kTable, Outcome::kEnded,
        "The item type '40000' in Config.dat is not a whole number from -32768 to 32767; 0 is a fighter, 1 a "
        "weapon, 2 a background."},
-      {"a name of two lines", With(FighterTags(), "Name", "Zed\r\nthe second"), testing::kTable, Outcome::kEnded,
-       "The item's name in Config.dat must be a single line:\r\nZed\r\nthe second"},
-      {"a script line without a destination", With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nzed.dat"),
-       testing::kTable, Outcome::kEnded,
+      {"a name of two lines", With(FighterTags(), "Name", "Zed\r\nthe second"), testing::kTable,
+       Outcome::kEnded, "The item's name in Config.dat must be a single line:\r\nZed\r\nthe second"},
+      {"a script line without a destination",
+       With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nzed.dat"), testing::kTable,
+       Outcome::kEnded,
        "This line of the copy script needs a source and a destination separated by \" , \":\r\nzed.dat"},
       {"a script path that leaves the game folder",
        With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nzed.dat , sprite\\..\\..\\zed.dat"),
        testing::kTable, Outcome::kEnded,
-       "This line of the copy script names a path that leads out of its folder:\r\nzed.dat , sprite\\..\\..\\zed.dat"},
-      {"a file line without its source", With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nno.dat , no.dat"),
-       testing::kTable, Outcome::kEnded, "Error: Path not found\r\nFile: no.dat\r\nDestination: no.dat"},
+       "This line of the copy script names a path that leads out of its folder:\r\nzed.dat , "
+       "sprite\\..\\..\\zed.dat"},
+      {"a file line without its source",
+       With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nno.dat , no.dat"), testing::kTable,
+       Outcome::kEnded, "Error: Path not found\r\nFile: no.dat\r\nDestination: no.dat"},
       {"no table", FighterTags(), "", Outcome::kRaised, ""},
       {"no head line of the item's section", With(FighterTags(), "Type", "2"),
        "<object>\r\n1\r\n<object_end>\r\n<Background>\r\n", Outcome::kEnded,
        "The game's table Data\\Data.txt has no line beginning with \"<background>\", so the item cannot be "
        "installed."},
       {"no free id", FighterTags(), fullTable, Outcome::kEnded,
-       "Every id from 1 to 32767 is taken in the \"<object>\" section of Data\\Data.txt, so the item cannot be "
+       "Every id from 1 to 32767 is taken in the \"<object>\" section of Data\\Data.txt, so the item cannot "
+       "be "
        "installed."},
   };
   for (const auto& c : cases) {

@@ -34,22 +34,23 @@ TEST_F(UninstallCommandTest, TakesTheEntryOutAgainAndKeepsTheCopiedFiles) {
 TEST_F(UninstallCommandTest, LeavesTheItemInstalledAfterItAsItWas) {
   ASSERT_EQ(Install(), Outcome::kEnded);
   Restart();
-  SetPackage({{"Name", "Axe"},
-              {"Type", "1"},
-              {"Install", "axe.dat , sprite\\axe.dat"},
-              {"Data", "<id> axe\r\n}"}});
+  SetPackage(
+      {{"Name", "Axe"}, {"Type", "1"}, {"Install", "axe.dat , sprite\\axe.dat"}, {"Data", "<id> axe\r\n}"}});
   Package("axe.dat", "axe bytes");
   ASSERT_EQ(Install(), Outcome::kEnded);
   EXPECT_EQ(Table(),
-            "[game]\r\n<object>\r\n1 fighter.dat\r\n101 axe\r\n}\r\n3 zed\r\n  sprite\\zed.dat\r\n2 fighter2.dat\r\n"
-            "<object_end>\r\n<background>\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n<background_end>\r\n\r\n\r\n");
+            "[game]\r\n<object>\r\n1 fighter.dat\r\n101 axe\r\n}\r\n3 zed\r\n  sprite\\zed.dat\r\n2 "
+            "fighter2.dat\r\n"
+            "<object_end>\r\n<background>\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n<background_end>"
+            "\r\n\r\n\r\n");
 
   Restart();
   SetPackage(FighterTags());
   ASSERT_EQ(Uninstall(), Outcome::kEnded);
 
   EXPECT_EQ(Table(),
-            "[game]\r\n<object>\r\n1 fighter.dat\r\n101 axe\r\n}\r\n2 fighter2.dat\r\n<object_end>\r\n<background>\r\n"
+            "[game]\r\n<object>\r\n1 fighter.dat\r\n101 axe\r\n}\r\n2 "
+            "fighter2.dat\r\n<object_end>\r\n<background>\r\n"
             "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n<background_end>\r\n\r\n\r\n\r\n");
   EXPECT_EQ(Ledger(), std::string(kHeader) + "<-------------->\r\nAxe\r\n101 axe\r\n}\r\n\r\n");
 }
@@ -69,7 +70,8 @@ TEST_F(UninstallCommandTest, RemovesOnlyTheLinesTheRecordInstalled) {
   for (const auto& c : cases) {
     CommandFixture fresh;
     fresh.game.Write("Data/Data.txt", c.table);
-    fresh.game.Write("Data/InstalledItems.txt", std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n}\r\n\r\n");
+    fresh.game.Write("Data/InstalledItems.txt",
+                     std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n}\r\n\r\n");
 
     ASSERT_EQ(fresh.Uninstall(), Outcome::kEnded) << c.what;
 
@@ -80,8 +82,9 @@ TEST_F(UninstallCommandTest, RemovesOnlyTheLinesTheRecordInstalled) {
 
 TEST_F(UninstallCommandTest, DropsOnlyTheFirstOfTwoRecordsWithTheName) {
   game.Write("Data/Data.txt", "<object>\r\n1 game\r\n3 zed\r\n4 zed\r\n<object_end>\r\n");
-  game.Write("Data/InstalledItems.txt",
-             std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n<-------------->\r\nZed\r\n4 zed\r\n\r\n");
+  game.Write(
+      "Data/InstalledItems.txt",
+      std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n<-------------->\r\nZed\r\n4 zed\r\n\r\n");
 
   ASSERT_EQ(Uninstall(), Outcome::kEnded);
 
@@ -96,10 +99,12 @@ TEST_F(UninstallCommandTest, SaysSoWhenTheItemIsNotInstalledHere) {
   } cases[] = {
       {"no ledger", nullptr},
       {"an empty ledger", ""},
-      {"only the header", "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n"
-                          "\r\n"},
-      {"records of other items", "This file documents the installed items in the game.\r\n<-------------->\r\nzed\r\n"
-                                 "3 zed\r\n<-------------->\r\nZed \r\n4\r\n\r\n"},
+      {"only the header",
+       "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n"
+       "\r\n"},
+      {"records of other items",
+       "This file documents the installed items in the game.\r\n<-------------->\r\nzed\r\n"
+       "3 zed\r\n<-------------->\r\nZed \r\n4\r\n\r\n"},
   };
   for (const auto& c : cases) {
     CommandFixture fresh;
@@ -110,7 +115,8 @@ TEST_F(UninstallCommandTest, SaysSoWhenTheItemIsNotInstalledHere) {
 
     EXPECT_EQ(SnapshotTree(fresh.game.path()), before) << c.what;
     ASSERT_EQ(fresh.window.messages.size(), 1u) << c.what;
-    EXPECT_EQ(fresh.window.messages[0].text, "The item 'Zed' is not installed in this game folder.") << c.what;
+    EXPECT_EQ(fresh.window.messages[0].text, "The item 'Zed' is not installed in this game folder.")
+        << c.what;
     EXPECT_EQ(fresh.window.messages[0].style, 16) << c.what;
     EXPECT_EQ(fresh.window.messages[0].title, "Error") << c.what;
   }
