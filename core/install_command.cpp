@@ -59,7 +59,8 @@ InstallPlan PlanInstall(Session& session, const Package& package, const std::str
   const std::optional<int> id = GetFreeId(GetUsedIds(lines, package.itemType), package.itemType);
   if (!id) {
     ShowErrorAndEnd(session, "Every id from " + std::to_string(section.threshold + 1) + " to " +
-                                 std::to_string(kHighestId) + " is taken in the \"" + std::string(section.head) +
+                                 std::to_string(kHighestId) + " is taken in the \"" +
+                                 std::string(section.head) +
                                  "\" section of Data\\Data.txt, so the item cannot be installed.");
   }
   const std::string entry = MakeEntry(package.entryTemplate, *id);
@@ -79,7 +80,8 @@ void InstallCommand(Session& session) {
 
   // Everything that can fail without writing is checked before the first change to the game folder.
   const Package package = ReadPackage(session);
-  if (auto fault = CheckScript(session.fs, package.script, session.filesPath)) ReportScriptFault(session, *fault);
+  if (auto fault = CheckScript(session.fs, package.script, session.filesPath))
+    ReportScriptFault(session, *fault);
   (void)PlanInstall(session, package, gameFolder);
 
   Execute(session, package.script, gameFolder, kActionInstall);

@@ -20,7 +20,9 @@ struct InstallerFixture {
   Session session{window, fs, settings, {}, program.str() + "\\Files", program.str() + "\\Files\\Config.dat"};
 
   // Writes a file of the package folder.
-  void Package(const std::string& relative, const std::string& bytes) const { program.Write("Files/" + relative, bytes); }
+  void Package(const std::string& relative, const std::string& bytes) const {
+    program.Write("Files/" + relative, bytes);
+  }
 };
 
 }  // namespace bnx::testing
