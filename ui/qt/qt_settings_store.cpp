@@ -1,7 +1,6 @@
 #include "ui/qt/qt_settings_store.hpp"
 
 #include <QByteArray>
-#include <QStringDecoder>
 
 #include "core/errors.hpp"
 #include "ui/qt/text_bytes.hpp"
@@ -13,12 +12,6 @@ const QString kOrganisation = QStringLiteral("bnxItemsInstaller");
 
 QString Key(const std::string& section, const std::string& key) {
   return FromBytes(section) + QLatin1Char('/') + FromBytes(key);
-}
-
-bool IsUtf8(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  (void)utf8.decode(bytes);
-  return !utf8.hasError();
 }
 
 }  // namespace
@@ -41,11 +34,10 @@ std::string QtSettingsStore::Get(const std::string& app, const std::string& sect
 void QtSettingsStore::Set(const std::string& app, const std::string& section, const std::string& key,
                           const std::string& value) {
   QSettings& file = For(app);
-  const QByteArray bytes(value.data(), static_cast<qsizetype>(value.size()));
-  if (IsUtf8(bytes)) {
-    file.setValue(Key(section, key), QString::fromUtf8(bytes));
+  if (IsUtf8(value)) {
+    file.setValue(Key(section, key), QString::fromStdString(value));
   } else {
-    file.setValue(Key(section, key), bytes);
+    file.setValue(Key(section, key), QByteArray(value.data(), static_cast<qsizetype>(value.size())));
   }
   file.sync();
   if (file.status() != QSettings::NoError) {

@@ -7,6 +7,8 @@
 // other, so the core never re-encodes anything.
 namespace bnx::qt {
 
+bool IsUtf8(const std::string& bytes);
+
 // Bytes that are valid UTF-8 are read as UTF-8; any other bytes as Latin-1, so that every byte shows.
 QString FromBytes(const std::string& bytes);
 
