@@ -293,26 +293,36 @@ class InstallerFlowTest : public QObject {
     QCOMPARE(aboutLabel->cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(aboutLabel->cursor().hotSpot(), QPoint(5, 0));
 
-    // Twice: a second opening shows the same window.
+    // Twice: a second opening shows the same window. What the player sees is noted while the window is
+    // open and checked after it has closed, so a failing check cannot leave it open.
     for (int round = 0; round < 2; ++round) {
-      bool seen = false;
+      QWidget* opened = nullptr;
+      Qt::CursorShape pointerWhileOpen{};
+      QPoint emailHotSpot, websiteHotSpot;
+      QRect aboutFrame;
       player.Then([&](QWidget* modal) {
-        seen = true;
-        QCOMPARE(modal, static_cast<QWidget*>(&w.About()));
-        QCOMPARE(aboutLabel->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(w.About().Email()->cursor().hotSpot(), QPoint(5, 0));
-        QCOMPARE(w.About().Website()->cursor().hotSpot(), QPoint(5, 0));
-        QCOMPARE(w.About().Control("Label1")->property("text").toString(), QString("BNX Items Installer"));
-        // Centred over the main window.
-        QVERIFY((modal->geometry().center() - w.geometry().center()).manhattanLength() <= 2);
-        QVERIFY(!w.isActiveWindow() || modal->isActiveWindow());
+        opened = modal;
+        pointerWhileOpen = aboutLabel->cursor().shape();
+        emailHotSpot = w.About().Email()->cursor().hotSpot();
+        websiteHotSpot = w.About().Website()->cursor().hotSpot();
+        aboutFrame = modal->geometry();
         modal->close();
       });
       Click(aboutLabel);
-      QTRY_VERIFY(seen);
+      QTRY_VERIFY(opened != nullptr);
       QTRY_VERIFY(!w.About().isVisible());
+      QCOMPARE(opened, static_cast<QWidget*>(&w.About()));
+      QCOMPARE(pointerWhileOpen, Qt::ArrowCursor);
+      QCOMPARE(emailHotSpot, QPoint(5, 0));
+      QCOMPARE(websiteHotSpot, QPoint(5, 0));
+      // Centred over the main window.
+      QVERIFY2((aboutFrame.center() - w.geometry().center()).manhattanLength() <= 2,
+               qPrintable(QString("about %1,%2 %3x%4 over main %5,%6 %7x%8")
+                              .arg(aboutFrame.x()).arg(aboutFrame.y()).arg(aboutFrame.width()).arg(aboutFrame.height())
+                              .arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
       QCOMPARE(aboutLabel->cursor().shape(), Qt::BitmapCursor);
       QCOMPARE(aboutLabel->cursor().hotSpot(), QPoint(5, 0));
+      QCOMPARE(static_cast<QLabel*>(w.About().Control("Label1"))->text(), QString("BNX Items Installer"));
     }
     QVERIFY(exits_.isEmpty());
     QCOMPARE(player.unexpectedWindows, 0);

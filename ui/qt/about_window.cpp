@@ -16,8 +16,10 @@ ClickLabel* AboutWindow::Website() const { return static_cast<ClickLabel*>(contr
 
 void AboutWindow::ShowModal() {
   if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) {
-    const QRect over = owner->geometry();
-    move(over.center() - rect().center());
+    // Client area over client area: the frames are the window manager's and unknown before showing.
+    QRect area(QPoint(0, 0), size());
+    area.moveCenter(owner->geometry().center());
+    setGeometry(area);
   }
   exec();
 }
