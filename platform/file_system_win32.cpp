@@ -37,7 +37,10 @@ std::vector<std::string> List(const std::string& folder, const char* pattern, bo
   HANDLE find = ::FindFirstFileA(search.c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY) return names;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
+        error == ERROR_INVALID_NAME) {
+      return names;  // no such folder, or a file where the folder should be
+    }
     FailWith("Cannot list the folder", folder, error);
   }
   do {
