@@ -1,0 +1,147 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.hpp"
+#include "platform/posix_file_system.hpp"
+#include "temp_folder.hpp"
+
+namespace bnx {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  TempFolder temp;
+  PosixFileSystem fs;
+  std::string At(const std::string& relative) const { return temp.str() + "\\" + relative; }
+};
+
+TEST_F(PosixFileSystemTest, ResolvesComponentsIgnoringCaseAsAGameFolderUnderWine) {
+  temp.Write("data/data.txt", "table");
+  temp.Write("Sprite/Fighter.BMP", "bmp");
+  EXPECT_EQ(fs.ReadFile(At("Data\\Data.txt")), "table");
+  EXPECT_TRUE(fs.IsOrdinaryFile(At("sprite\\fighter.bmp")));
+  EXPECT_TRUE(fs.IsFolder(At("DATA")));
+  EXPECT_FALSE(fs.Exists(At("Data\\Missing.txt")));
+}
+
+TEST_F(PosixFileSystemTest, ExactCaseWinsThenFirstInByteOrder) {
+  temp.Write("dir/Name.txt", "exact");
+  temp.Write("dir/nAME.txt", "other");
+  temp.Write("dir/name.txt", "lower");
+  EXPECT_EQ(fs.ReadFile(At("dir\\Name.txt")), "exact");
+  // "NAME.txt" exists in none of the cases: of "Name.txt", "nAME.txt" and "name.txt" the first in byte order.
+  EXPECT_EQ(fs.ReadFile(At("dir\\NAME.txt")), "exact");
+  EXPECT_EQ(ResolvePosixPath(At("DIR\\NAME.TXT")), temp.str() + "/dir/Name.txt");
+}
+
+TEST_F(PosixFileSystemTest, NewFileTakesTheCaseOfItsExistingFolder) {
+  temp.MakeFolder("data");
+  fs.WriteFile(At("Data\\InstalledItems.txt"), "x");
+  EXPECT_EQ(temp.Read("data/InstalledItems.txt"), "x");
+}
+
+TEST_F(PosixFileSystemTest, HiddenEntriesAreNeitherPresentNorListed) {
+  temp.Write(".hidden", "h");
+  temp.MakeFolder(".cache");
+  temp.Write(".cache/inner.txt", "i");  // only the entry's own name counts
+  temp.Write("b.txt", "b");
+  temp.MakeFolder("sub");
+  EXPECT_FALSE(fs.Exists(At(".hidden")));
+  EXPECT_FALSE(fs.IsOrdinaryFile(At(".hidden")));
+  EXPECT_TRUE(fs.IsOrdinaryFile(At(".cache\\inner.txt")));
+
+  auto entries = fs.ListEntries(temp.str());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"b.txt", "sub"}));
+  EXPECT_EQ(fs.ListFiles(temp.str()), std::vector<std::string>{"b.txt"});
+}
+
+TEST_F(PosixFileSystemTest, PresenceCountsFoldersAndFilesButOrdinaryFileOnlyFiles) {
+  temp.MakeFolder("folder");
+  temp.Write("file", "");
+  EXPECT_TRUE(fs.Exists(At("folder")));
+  EXPECT_TRUE(fs.Exists(At("file")));
+  EXPECT_FALSE(fs.IsOrdinaryFile(At("folder")));
+  EXPECT_TRUE(fs.IsOrdinaryFile(At("file")));
+  EXPECT_FALSE(fs.Exists(""));
+  EXPECT_TRUE(fs.ListFiles(At("missing")).empty());
+}
+
+TEST_F(PosixFileSystemTest, WholeFileWriteReplacesBytesAndKeepsPermissions) {
+  temp.Write("t.txt", "old old old");
+  ::chmod((temp.path() / "t.txt").c_str(), 0640);
+  fs.WriteFile(At("t.txt"), "new\r\n");
+  EXPECT_EQ(temp.Read("t.txt"), "new\r\n");
+  struct stat st;
+  ASSERT_EQ(::stat((temp.path() / "t.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1) << "no temporary file left";
+}
+
+TEST_F(PosixFileSystemTest, WholeFileWriteGoesThroughASymbolicLink) {
+  temp.Write("real.txt", "old");
+  std::filesystem::create_symlink(temp.path() / "real.txt", temp.path() / "link.txt");
+  fs.WriteFile(At("link.txt"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(temp.path() / "link.txt"));
+  EXPECT_EQ(temp.Read("real.txt"), "new");
+}
+
+TEST_F(PosixFileSystemTest, FailedWriteLeavesTheOldBytesAndNoTemporaryFile) {
+  temp.Write("data/t.txt", "old");
+  // A folder that may not be written: the temporary file cannot be made (root may write anywhere).
+  ::chmod((temp.path() / "data").c_str(), 0555);
+  if (::access((temp.path() / "data").c_str(), W_OK) == 0) {
+    ::chmod((temp.path() / "data").c_str(), 0755);
+    GTEST_SKIP() << "skipped: this user may write into read-only folders";
+  }
+  EXPECT_THROW(fs.WriteFile(At("data\\t.txt"), "new"), RuntimeError);
+  ::chmod((temp.path() / "data").c_str(), 0755);
+  EXPECT_EQ(temp.Read("data/t.txt"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path() / "data"), {}), 1);
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyTargetIsRefusedAndLeftUntouched) {
+  temp.Write("ro.txt", "keep");
+  ::chmod((temp.path() / "ro.txt").c_str(), 0444);
+  if (::access((temp.path() / "ro.txt").c_str(), W_OK) == 0) GTEST_SKIP() << "skipped: this user may write read-only files";
+  EXPECT_THROW(fs.WriteFile(At("ro.txt"), "new"), RuntimeError);
+  EXPECT_EQ(temp.Read("ro.txt"), "keep");
+}
+
+TEST_F(PosixFileSystemTest, WriteOverAFolderFailsWithoutHarm) {
+  temp.MakeFolder("taken");
+  EXPECT_THROW(fs.WriteFile(At("taken"), "x"), RuntimeError);
+  EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "taken"));
+}
+
+TEST_F(PosixFileSystemTest, CopyReplacesTheTargetAndFailsForAMissingFolder) {
+  temp.Write("src/a.bmp", "picture");
+  temp.Write("dst/a.bmp", "older picture, longer");
+  fs.CopyFile(At("src\\a.bmp"), At("dst\\a.bmp"));
+  EXPECT_EQ(temp.Read("dst/a.bmp"), "picture");
+  EXPECT_THROW(fs.CopyFile(At("src\\a.bmp"), At("nowhere\\a.bmp")), RuntimeError);
+  EXPECT_THROW(fs.CopyFile(At("src\\missing.bmp"), At("dst\\b.bmp")), RuntimeError);
+}
+
+TEST_F(PosixFileSystemTest, CreatesOneFolderWhoseParentExists) {
+  fs.CreateFolder(At("one"));
+  EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "one"));
+  EXPECT_THROW(fs.CreateFolder(At("two\\three")), RuntimeError);
+  EXPECT_THROW(fs.CreateFolder(At("one")), RuntimeError);
+}
+
+TEST_F(PosixFileSystemTest, ReadingAMissingFileOrAFolderRaisesARuntimeError) {
+  temp.MakeFolder("folder");
+  EXPECT_THROW(fs.ReadFile(At("missing.txt")), RuntimeError);
+  EXPECT_THROW(fs.ReadFile(At("folder")), RuntimeError);
+}
+
+}  // namespace
+}  // namespace bnx
