@@ -8,8 +8,6 @@
 #include "platform/posix_file_system.hpp"
 #endif
 
-#include <filesystem>
-
 namespace bnx::testing {
 
 #if defined(_WIN32)
@@ -17,10 +15,5 @@ using NativeFileSystem = Win32FileSystem;
 #else
 using NativeFileSystem = PosixFileSystem;
 #endif
-
-// Marks an existing entry hidden as the platform knows it: the hidden attribute on Windows. On POSIX
-// an entry is hidden by a name beginning with "." instead, so this returns false there and the test
-// names its entry accordingly (or skips).
-bool MarkHidden(const std::filesystem::path& entry);
 
 }  // namespace bnx::testing
