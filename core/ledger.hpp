@@ -41,7 +41,10 @@ void CleanText(FileSystem& fs, const std::string& path);
 // nullptr when the ledger is no ordinary file yet (it then starts with the two header lines).
 std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry);
 
-// The ledger rebuilt without part `index` (0 drops nothing) and cleaned, from its parts.
+// The ledger text rebuilt from its parts without part `index` (0 drops nothing): part 0, then every
+// other part after a line break and a separator line. No parts give an empty part 0.
+std::string RebuiltWithout(const std::vector<std::string>& parts, std::size_t index);
+// What a whole-file write of RebuiltWithout followed by CleanText leaves in the ledger.
 std::string LedgerWithoutRecord(const std::vector<std::string>& parts, std::size_t index);
 
 }  // namespace bnx

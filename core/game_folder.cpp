@@ -1,0 +1,60 @@
+#include "core/game_folder.hpp"
+
+namespace bnx {
+namespace {
+
+constexpr const char* kMarkers[] = {"\\bg", "\\sprite", "\\data"};
+constexpr const char* kNamedCandidates[] = {"BNX_v1.9", "BNX_v1.9c"};
+
+}  // namespace
+
+bool CheckPath(Session& session, const std::string& path, bool alert) {
+  bool valid = session.fs.Exists(path);
+  if (valid) {
+    // Every marker is looked at, even after one is missing.
+    for (const char* marker : kMarkers) {
+      if (!session.fs.Exists(path + marker)) valid = false;
+    }
+  }
+  if (!valid) {
+    if (alert) {
+      session.window.MessageBox("This path is not valid: it is not a folder of Brawlnix.", kMsgCritical,
+                                kErrorTitle);
+    }
+    return false;
+  }
+  // Written at every pass, also when unchanged.
+  session.settings.Set(kSettingsApp, kSettingsSection, kSettingsKey, path);
+  return true;
+}
+
+std::string RememberedFolder(Session& session) {
+  return session.settings.Get(kSettingsApp, kSettingsSection, kSettingsKey, kNoRememberedFolder);
+}
+
+void DetectGameFolder(Session& session) {
+  FileSystem& fs = session.fs;
+  session.window.SetPath("");
+  for (const std::string& root : session.defaultGameRoots) {
+    if (!fs.Exists(root) || !fs.IsFolder(root)) continue;
+    for (const char* candidate : kNamedCandidates) {
+      const std::string path = root + candidate;
+      if (CheckPath(session, path, false)) {
+        session.window.SetPath(path);
+        return;
+      }
+    }
+    // The root's entries are listed once; the named candidates come round again here and fail again.
+    for (const std::string& name : fs.ListEntries(root)) {
+      if (name == "." || name == "..") continue;
+      const std::string path = root + name;
+      if (!fs.IsFolder(path)) continue;
+      if (CheckPath(session, path, false)) {
+        session.window.SetPath(path);
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace bnx

@@ -1,0 +1,87 @@
+#include "core/ledger.hpp"
+
+#include "core/credits.hpp"
+#include "core/text_file.hpp"
+#include "core/text_lines.hpp"
+
+namespace bnx {
+namespace {
+
+// A separator line as it stands in the rebuilt ledger text.
+std::string SeparatorLine() { return std::string(kRecordSeparator) + std::string(kCrLf); }
+
+}  // namespace
+
+std::string LedgerPath(const std::string& gameFolder) { return gameFolder + "\\Data\\InstalledItems.txt"; }
+
+std::vector<std::string> SplitParts(std::string_view ledgerText) { return SplitAt(ledgerText, SeparatorLine()); }
+
+std::string FirstLine(std::string_view part) { return std::string(part.substr(0, part.find(kCrLf))); }
+
+std::vector<std::string> FurtherLines(std::string_view part) {
+  std::vector<std::string> pieces = SplitAt(part, kCrLf);
+  if (!pieces.empty()) pieces.erase(pieces.begin());
+  return pieces;
+}
+
+std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view name) {
+  // Part 0 is the header block, so an item named like its first line is not installed.
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    if (!parts[i].empty() && FirstLine(parts[i]) == name) return i;
+  }
+  return 0;
+}
+
+bool IsInstalled(Session& session) {
+  session.window.SetCreditCaption(CreditLine());
+  const std::string path = LedgerPath(session.window.Path());
+  bool installed = false;
+  if (session.fs.IsOrdinaryFile(path)) {
+    installed = FindRecord(SplitParts(ReadText(session.fs, path)), session.window.Name()) != 0;
+  }
+  session.window.EnableCommands(!installed, installed);
+  return installed;
+}
+
+std::string CleanedText(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + kCrLf.size());
+  for (const std::string& line : SplitLines(bytes)) {
+    if (!line.empty()) text.append(line).append(kCrLf);
+  }
+  text.append(kCrLf);
+  return text;
+}
+
+void CleanText(FileSystem& fs, const std::string& path) { fs.WriteFile(path, CleanedText(fs.ReadFile(path))); }
+
+std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry) {
+  std::string bytes;
+  if (existing != nullptr) {
+    bytes = *existing;
+  } else {
+    bytes.append(kLedgerHeader1).append(kCrLf).append(kLedgerHeader2).append(kCrLf);
+  }
+  // The leading line break puts the separator on a line of its own even after a last line without one.
+  bytes.append(kCrLf).append(kRecordSeparator).append(kCrLf);
+  bytes.append(name).append(kCrLf);
+  bytes.append(entry).append(kCrLf);
+  return CleanedText(bytes);
+}
+
+std::string RebuiltWithout(const std::vector<std::string>& parts, std::size_t index) {
+  std::string text = parts.empty() ? std::string() : parts[0];
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    if (i == index) continue;
+    text.append(kCrLf).append(kRecordSeparator).append(kCrLf).append(parts[i]);
+  }
+  return text;
+}
+
+std::string LedgerWithoutRecord(const std::vector<std::string>& parts, std::size_t index) {
+  std::string written = RebuiltWithout(parts, index);
+  written.append(kCrLf);
+  return CleanedText(written);
+}
+
+}  // namespace bnx

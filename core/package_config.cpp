@@ -1,0 +1,35 @@
+#include "core/package_config.hpp"
+
+#include "core/errors.hpp"
+#include "core/text_file.hpp"
+#include "core/text_lines.hpp"
+
+namespace bnx {
+
+TagCut CutTag(std::string_view text, std::string_view name) {
+  const std::string opening = "<" + std::string(name) + ">";
+  const std::string closing = "</" + std::string(name) + ">";
+  // Only the text between the first opening tag and the next one can hold the value.
+  const std::vector<std::string> pieces = SplitAt(text, opening);
+  if (pieces.size() < 2) return {TagCut::Status::kMissing, {}};
+  const std::vector<std::string> inner = SplitAt(pieces[1], closing);
+  const std::string body = inner.empty() ? std::string() : inner[0];
+  // The two characters at each end are the line breaks around the value in the usual layout.
+  if (body.size() < 4) return {TagCut::Status::kTooShort, {}};
+  return {TagCut::Status::kFound, body.substr(2, body.size() - 4)};
+}
+
+std::string GetConfig(Session& session, const std::string& name) {
+  // Read again at every call: a change to the file is seen by the next call.
+  TagCut cut = CutTag(ReadText(session.fs, session.configPath), name);
+  if (cut.status == TagCut::Status::kFound) return std::move(cut.value);
+  if (cut.status == TagCut::Status::kMissing) {
+    session.window.MessageBox("The tag " + name + " cannot be found.", kMsgCritical, kErrorTitle);
+    session.window.EndProgram();
+  }
+  throw RuntimeError("The value of the tag " + name + " in '" + session.configPath +
+                     "' is too short to read: it needs a line break after <" + name + "> and before </" + name +
+                     ">.");
+}
+
+}  // namespace bnx
