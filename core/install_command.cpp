@@ -1,0 +1,97 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/action.hpp"
+#include "core/commands.hpp"
+#include "core/copy_script.hpp"
+#include "core/fatal_message.hpp"
+#include "core/game_folder.hpp"
+#include "core/item_type.hpp"
+#include "core/ledger.hpp"
+#include "core/object_table.hpp"
+#include "core/package_config.hpp"
+#include "core/result_message.hpp"
+#include "core/text_file.hpp"
+#include "core/text_lines.hpp"
+
+namespace bnx {
+namespace {
+
+struct Package {
+  std::string script;
+  std::string entryTemplate;
+  int itemType;
+  std::string name;
+};
+
+// What the install writes: both files' new contents, computed before either is written.
+struct InstallPlan {
+  int id;
+  std::vector<std::string> table;
+  std::string ledger;
+};
+
+// Reads the package's tags and checks them; a fault is shown and ends the program.
+Package ReadPackage(Session& session) {
+  std::string script = GetConfig(session, "Install");
+  std::string entryTemplate = GetConfig(session, "Data");
+  const std::string type = GetConfig(session, "Type");
+  std::string name = GetConfig(session, "Name");
+  const int itemType = ItemTypeOrEnd(session, type);
+  // The ledger finds a record by its name line, so a name of several lines could never be uninstalled.
+  if (name.find_first_of("\r\n") != std::string::npos) {
+    ShowErrorAndEnd(session, "The item's name in Config.dat must be a single line:\r\n" + name);
+  }
+  return {std::move(script), std::move(entryTemplate), itemType, std::move(name)};
+}
+
+// Plans the install into the table and the ledger as they are now. A table without the item's
+// section, or without a free id, is shown and ends the program; an unreadable file raises RuntimeError.
+InstallPlan PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
+  const std::string tablePath = TablePath(gameFolder);
+  const std::vector<std::string> lines = ReadLines(session.fs, tablePath);
+  const Section section = SectionOf(package.itemType);
+  if (!HasHeadLine(lines, package.itemType)) {
+    ShowErrorAndEnd(session, "The game's table Data\\Data.txt has no line beginning with \"" +
+                                 std::string(section.head) + "\", so the item cannot be installed.");
+  }
+  const std::optional<int> id = GetFreeId(GetUsedIds(lines, package.itemType), package.itemType);
+  if (!id) {
+    ShowErrorAndEnd(session, "Every id from " + std::to_string(section.threshold + 1) + " to " +
+                                 std::to_string(kHighestId) + " is taken in the \"" + std::string(section.head) +
+                                 "\" section of Data\\Data.txt, so the item cannot be installed.");
+  }
+  const std::string entry = MakeEntry(package.entryTemplate, *id);
+
+  const std::string ledgerPath = LedgerPath(gameFolder);
+  std::optional<std::string> ledger;
+  if (session.fs.IsOrdinaryFile(ledgerPath)) ledger = session.fs.ReadFile(ledgerPath);
+  return {*id, *InsertEntry(lines, package.itemType, entry),
+          LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, entry)};
+}
+
+}  // namespace
+
+void InstallCommand(Session& session) {
+  const std::string gameFolder = session.window.Path();
+  if (!CheckPath(session, gameFolder, true)) return;
+
+  // Everything that can fail without writing is checked before the first change to the game folder.
+  const Package package = ReadPackage(session);
+  if (auto fault = CheckScript(session.fs, package.script, session.filesPath)) ReportScriptFault(session, *fault);
+  (void)PlanInstall(session, package, gameFolder);
+
+  Execute(session, package.script, gameFolder, kActionInstall);
+  // Planned again, since the copy script may have replaced the table or the ledger.
+  const InstallPlan plan = PlanInstall(session, package, gameFolder);
+  // The ledger first: a failure between the two writes leaves a record whose lines are not in the
+  // table, which an uninstall clears, never table lines that no record covers.
+  session.fs.WriteFile(LedgerPath(gameFolder), plan.ledger);
+  WriteWhole(session.fs, TablePath(gameFolder), JoinWithCrLf(plan.table));
+
+  SuccessMsg(session, kActionInstall, package.itemType, plan.id);
+  session.window.EndProgram();
+}
+
+}  // namespace bnx

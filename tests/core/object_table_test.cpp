@@ -1,0 +1,158 @@
+#include "core/object_table.hpp"
+
+#include <gtest/gtest.h>
+
+namespace bnx {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Ids = std::vector<int>;
+
+TEST(TablePath, IsBelowTheGameFolder) { EXPECT_EQ(TablePath("C:\\Game"), "C:\\Game\\Data\\Data.txt"); }
+
+TEST(GetUsedIds, TakesTheFirstDigitRunOfEachSectionLine) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    int type;
+    Ids ids;
+  } cases[] = {
+      {"first run, leading zeros, no digits", {"x", "<object>", "a12b 7", "007", "none", "<object_end>", "5"}, 0, {12, 7}},
+      {"head line number counts", {"<object> 3 objects", "4", "<object_end>"}, 0, {3, 4}},
+      {"end line before the head stops", {"<object_end>", "<object>", "4"}, 0, {}},
+      {"end line with a blank or capitals is none", {"<object>", "1", "<object_end> ", "<OBJECT_END>", "2"}, 0, {1, 2}},
+      {"no head line", {"1", "2", "<object_end>"}, 0, {}},
+      {"no end line reads to the end", {"<object>", "1", "<background>", "2"}, 0, {1, 2}},
+      {"backgrounds have their own section",
+       {"<object>", "1", "2", "<object_end>", "<background>", "9", "<background_end>"}, 2, {9}},
+      {"objects ignore backgrounds",
+       {"<background>", "9", "<background_end>", "<object>", "3", "<object_end>"}, 1, {3}},
+      {"numbers above 32767 are no ids",
+       {"<object>", "32767", "32768", "40000 then 5", "99999999999999999999", "0000000000000000000012"}, 0,
+       {32767, 12}},
+      {"duplicates kept", {"<object>", "2", "2"}, -1, {2, 2}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetUsedIds(c.lines, c.type), c.ids) << c.what;
+}
+
+TEST(GetFreeId, TakesTheSmallestUnusedIdAboveTheThreshold) {
+  struct Case {
+    Ids used;
+    int type;
+    int id;
+  } cases[] = {
+      {{1, 2, 3, 5}, 0, 4}, {{}, 0, 1},          {{1, 2, 3, 4}, 0, 5},   {{5, 101, 102, 150}, 1, 103},
+      {{1, 50, 100}, 1, 101}, {{}, 1, 101},      {{0, 2}, 2, 1},         {{3, 1, 1, 2}, -7, 4},
+      {{101}, 0, 1},         {{0}, 0, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetFreeId(c.used, c.type), c.id) << "type " << c.type;
+}
+
+TEST(GetFreeId, GivesNoneWhenEveryIdUpTo32767IsTaken) {
+  Ids fighters;
+  for (int id = 1; id <= kHighestId; ++id) fighters.push_back(id);
+  EXPECT_EQ(GetFreeId(fighters, 0), std::nullopt);
+
+  Ids weapons(fighters.begin() + 100, fighters.end());  // 101 and up; 1 to 100 do not count
+  EXPECT_EQ(GetFreeId(weapons, 1), std::nullopt);
+  EXPECT_EQ(GetFreeId(weapons, 0), 1);
+
+  fighters.pop_back();
+  EXPECT_EQ(GetFreeId(fighters, 0), kHighestId);
+}
+
+TEST(MakeEntry, ReplacesEveryLowerCasePlaceholder) {
+  EXPECT_EQ(MakeEntry("id=<id>\r\nfile <id>.dat", 7), "id=7\r\nfile 7.dat");
+  EXPECT_EQ(MakeEntry("<ID> <Id> <id", 7), "<ID> <Id> <id");
+  EXPECT_EQ(MakeEntry("plain", 31), "plain");
+}
+
+TEST(InsertEntry, PlacesTheEntryAfterTheOffsetLine) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    int type;
+    std::string entry;
+    Lines result;
+  } cases[] = {
+      {"object: after the first line after the head",
+       {"top", "<object> list", "1 a", "2 b", "<object_end>"}, 0, "5 e",
+       {"top", "<object> list", "1 a", "5 e", "2 b", "<object_end>"}},
+      {"two lines, both before the next line",
+       {"<object>", "1 a", "2 b", "<object_end>"}, 1, "101 w\r\n  more",
+       {"<object>", "1 a", "101 w", "  more", "2 b", "<object_end>"}},
+      {"background: after the eighth line",
+       {"<object>", "1", "<object_end>", "<background>", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+        "<background_end>"},
+       2, "10",
+       {"<object>", "1", "<object_end>", "<background>", "1", "2", "3", "4", "5", "6", "7", "8", "10", "9",
+        "<background_end>"}},
+      {"a line without digits counts", {"<object>", "-- none --", "1"}, 0, "2", {"<object>", "-- none --", "2", "1"}},
+      {"a later head line is not counted",
+       {"<background>", "1", "<background>", "2", "3", "4", "5", "6", "7", "8", "9"}, 2, "x",
+       {"<background>", "1", "<background>", "2", "3", "4", "5", "6", "7", "8", "x", "9"}},
+      {"only the first section gets it",
+       {"<object>", "1", "<object_end>", "<object>", "2", "<object_end>"}, 0, "3",
+       {"<object>", "1", "3", "<object_end>", "<object>", "2", "<object_end>"}},
+      {"an empty entry is one empty line", {"<object>", "1"}, 0, "", {"<object>", "1", ""}},
+      {"an entry with an empty line keeps it", {"<object>", "1"}, 0, "a\r\n\r\nb", {"<object>", "1", "a", "", "b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InsertEntry(c.lines, c.type, c.entry), c.result) << c.what;
+}
+
+TEST(InsertEntry, PutsTheEntryAtTheEndOfAShortSection) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    int type;
+    Lines result;
+  } cases[] = {
+      {"empty object section", {"<object>", "<object_end>", "9"}, 0, {"<object>", "E", "<object_end>", "9"}},
+      {"short background section",
+       {"<background>", "1", "2", "3", "<background_end>", "<object>", "4"}, 2,
+       {"<background>", "1", "2", "3", "E", "<background_end>", "<object>", "4"}},
+      {"no end line, table ends", {"x", "<background>", "1", "2"}, 2, {"x", "<background>", "1", "2", "E"}},
+      {"head line last", {"<object>"}, 0, {"<object>", "E"}},
+      {"another section's end line is no end", {"<object>", "<background_end>"}, 0,
+       {"<object>", "<background_end>", "E"}},
+      {"exactly long enough is not short",
+       {"<background>", "1", "2", "3", "4", "5", "6", "7", "8", "<background_end>"}, 2,
+       {"<background>", "1", "2", "3", "4", "5", "6", "7", "8", "E", "<background_end>"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InsertEntry(c.lines, c.type, "E"), c.result) << c.what;
+}
+
+TEST(InsertEntry, GivesNoneWithoutAHeadLine) {
+  EXPECT_EQ(InsertEntry({"<background>", "1", "<background_end>"}, 0, "E"), std::nullopt);
+  EXPECT_EQ(InsertEntry({"<object>", "1", "<object_end>", "<Background>"}, 2, "E"), std::nullopt);
+  EXPECT_EQ(InsertEntry({}, 1, "E"), std::nullopt);
+  EXPECT_FALSE(HasHeadLine({" <object>", "<objects>"}, 0));
+  EXPECT_TRUE(HasHeadLine({"x", "<object>s"}, 0));
+}
+
+TEST(RemoveLines, RemovesTheFirstBlockOfTheRecordOnly) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    Lines recorded;
+    Lines result;
+  } cases[] = {
+      {"a recorded line that also stands elsewhere survives there",
+       {"<object>", "}", "1 game", "7 item", "}", "2 other", "}"}, {"7 item", "}"},
+       {"<object>", "}", "1 game", "2 other", "}"}},
+      {"the first of two equal blocks", {"a", "b", "x", "a", "b"}, {"a", "b"}, {"x", "a", "b"}},
+      {"blocks may hold empty table lines, which stay",
+       {"<object>", "1", "7 item", "", "  7 more", "2"}, {"7 item", "  7 more"},
+       {"<object>", "1", "", "2"}},
+      {"apart: each line as often as recorded, first occurrences first",
+       {"b", "x", "a", "y", "b", "a", "a"}, {"a", "b", "a"}, {"x", "y", "b", "a"}},
+      {"case and trailing blanks differ", {"Item 7", "item 7 ", "item 7"}, {"item 7"}, {"Item 7", "item 7 "}},
+      {"an empty record removes nothing", {"a", "", "b"}, {}, {"a", "", "b"}},
+      {"lines not in the table", {"a", "b"}, {"c"}, {"a", "b"}},
+      {"blank lines are lines too", {"  ", "a", "  "}, {"  "}, {"a", "  "}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RemoveLines(c.lines, c.recorded), c.result) << c.what;
+}
+
+}  // namespace
+}  // namespace bnx
