@@ -65,6 +65,12 @@ InstallPlan PlanInstall(Session& session, const Package& package, const std::str
                                  "\" section of Data\\Data.txt, so the item cannot be installed.");
   }
   const std::string entry = MakeEntry(package.entryTemplate, *id);
+  // A record that reads back cut in two would leave table lines that no uninstall can find.
+  if (!RecordReadsBack(package.name, entry)) {
+    ShowErrorAndEnd(session, "The item cannot be recorded in the ledger Data\\InstalledItems.txt: its name must "
+                             "not be empty, and no line of its name or of its Data entry may end in \"" +
+                                 std::string(kRecordSeparator) + "\".");
+  }
 
   const std::string ledgerPath = LedgerPath(gameFolder);
   std::optional<std::string> ledger;
