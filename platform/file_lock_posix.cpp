@@ -36,11 +36,13 @@ class FlockLock final : public FileLock {
 
 }  // namespace
 
-std::unique_ptr<FileLock> PosixFileSystem::LockFile(const std::string& path, std::chrono::milliseconds patience) {
+std::unique_ptr<FileLock> PosixFileSystem::LockFile(const std::string& path,
+                                                    std::chrono::milliseconds patience) {
   const std::string native = ResolvePosixPath(path);
   int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   // On a folder that may not be written an existing lock file still keeps other readers in step.
-  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && (errno == EROFS || errno == EACCES))
+    fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) FailOn("Cannot open the lock file", path, -1);
 
   const auto deadline = std::chrono::steady_clock::now() + patience;

@@ -29,12 +29,14 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 }  // namespace
 
-std::unique_ptr<FileLock> Win32FileSystem::LockFile(const std::string& path, std::chrono::milliseconds patience) {
+std::unique_ptr<FileLock> Win32FileSystem::LockFile(const std::string& path,
+                                                    std::chrono::milliseconds patience) {
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   // On a folder that may not be written an existing lock file still keeps other installers in step.
   if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
-    file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
   }
   if (file == INVALID_HANDLE_VALUE) FailWith("Cannot open the lock file", path, ::GetLastError());
 

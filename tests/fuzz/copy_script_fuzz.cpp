@@ -37,7 +37,9 @@ class FencedFileSystem final : public bnx::FileSystem {
   bool Exists(const std::string& path) override { return real_.Exists(path); }
   bool IsOrdinaryFile(const std::string& path) override { return real_.IsOrdinaryFile(path); }
   bool IsFolder(const std::string& path) override { return real_.IsFolder(path); }
-  std::vector<std::string> ListEntries(const std::string& folder) override { return real_.ListEntries(folder); }
+  std::vector<std::string> ListEntries(const std::string& folder) override {
+    return real_.ListEntries(folder);
+  }
   std::vector<std::string> ListFiles(const std::string& folder) override {
     Readable(folder);
     return real_.ListFiles(folder);
@@ -62,7 +64,9 @@ class FencedFileSystem final : public bnx::FileSystem {
 
  private:
   void Writable(const std::string& path) const { BNX_FUZZ_CHECK(IsBelow(path, game_)); }
-  void Readable(const std::string& path) const { BNX_FUZZ_CHECK(IsBelow(path, package_) || IsBelow(path, game_)); }
+  void Readable(const std::string& path) const {
+    BNX_FUZZ_CHECK(IsBelow(path, package_) || IsBelow(path, game_));
+  }
 
   bnx::PosixFileSystem real_;
   fs::path game_, package_;
@@ -118,7 +122,8 @@ void CheckLine(std::string_view line) {
 void MakePackage(const fs::path& files) {
   fs::create_directories(files / "sprite");
   fs::create_directories(files / "bg" / "deeper");
-  for (const char* name : {"pic.bmp", "a.txt", "sprite/x.bmp", "sprite/y.dat", "bg/b.bmp", "bg/deeper/d.bmp"}) {
+  for (const char* name :
+       {"pic.bmp", "a.txt", "sprite/x.bmp", "sprite/y.dat", "bg/b.bmp", "bg/deeper/d.bmp"}) {
     std::ofstream(files / name, std::ios::binary) << name;
   }
 }

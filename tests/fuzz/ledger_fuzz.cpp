@@ -65,7 +65,8 @@ void CheckFind(const std::vector<std::string>& parts, std::string_view name, std
 
 // CleanText keeps the non-empty lines and ends with one empty line, and a second run changes nothing,
 // on the real file as on the bytes.
-void CheckClean(bnx::FileSystem& fs, const std::filesystem::path& file, const std::string& path, std::string_view bytes) {
+void CheckClean(bnx::FileSystem& fs, const std::filesystem::path& file, const std::string& path,
+                std::string_view bytes) {
   const std::string cleaned = bnx::CleanedText(bytes);
   BNX_FUZZ_CHECK(bnx::CleanedText(cleaned) == cleaned);
   BNX_FUZZ_CHECK(bnx::JoinWithCrLf(NonEmptyLines(bytes)) + "\r\n" == cleaned);
@@ -108,7 +109,8 @@ void CheckAppend(const std::vector<std::string>& parts, std::string_view bytes, 
   BNX_FUZZ_CHECK(Records(PartsOf(bnx::LedgerWithoutRecord(after, after.size() - 1))) == expected);
 
   const std::string fresh = bnx::LedgerWithRecord(nullptr, name, entry);
-  const std::string header = std::string(bnx::kLedgerHeader1) + "\r\n" + std::string(bnx::kLedgerHeader2) + "\r\n";
+  const std::string header =
+      std::string(bnx::kLedgerHeader1) + "\r\n" + std::string(bnx::kLedgerHeader2) + "\r\n";
   BNX_FUZZ_CHECK(fresh.substr(0, header.size()) == header);
   BNX_FUZZ_CHECK(Records(PartsOf(fresh)).back() == record);
 }
@@ -147,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckDrop(parts, index);
   if (parts.size() > 1) CheckDrop(parts, parts.size() - 1);
   // An install records only a name of one non-empty line.
-  if (!name.empty() && name.find_first_of("\r\n") == std::string::npos) CheckAppend(parts, bytes, name, entry);
+  if (!name.empty() && name.find_first_of("\r\n") == std::string::npos)
+    CheckAppend(parts, bytes, name, entry);
 
   CheckClean(fs, file, path, bytes);
   return 0;

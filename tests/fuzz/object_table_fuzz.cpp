@@ -20,7 +20,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-bool BeginsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+bool BeginsWith(std::string_view line, std::string_view prefix) {
+  return line.substr(0, prefix.size()) == prefix;
+}
 
 void CheckFreeId(const std::vector<int>& used, int itemType, std::optional<int> id) {
   const int threshold = bnx::SectionOf(itemType).threshold;

@@ -59,7 +59,8 @@ void CheckGetConfig(bnx::Session& session, bnx::testing::RecordingWindow& window
     BNX_FUZZ_CHECK(cut.status == TagCut::Status::kFound && value == cut.value);
   } catch (const bnx::ProgramEnded&) {
     BNX_FUZZ_CHECK(cut.status == TagCut::Status::kMissing);
-    BNX_FUZZ_CHECK(!window.messages.empty() && window.messages.back().text == "The tag " + name + " cannot be found.");
+    BNX_FUZZ_CHECK(!window.messages.empty() &&
+                   window.messages.back().text == "The tag " + name + " cannot be found.");
   } catch (const bnx::RuntimeError&) {
     BNX_FUZZ_CHECK(cut.status == TagCut::Status::kTooShort);
   }

@@ -1,11 +1,10 @@
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "core/errors.hpp"
 #include "platform/posix_file_system.hpp"
