@@ -33,6 +33,18 @@ std::vector<Lines> Records(const std::vector<std::string>& parts) {
   return records;
 }
 
+// A line of the text ends in the separator, where the ledger would end a part.
+bool EndsInSeparator(std::string_view text) {
+  for (const auto& line : bnx::SplitLines(text)) {
+    if (line.size() >= bnx::kRecordSeparator.size() &&
+        line.compare(line.size() - bnx::kRecordSeparator.size(), std::string::npos, bnx::kRecordSeparator) ==
+            0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> PartsOf(std::string_view bytes) { return bnx::SplitParts(bnx::RebuildText(bytes)); }
 
 std::string ReadNative(const std::filesystem::path& file) {
@@ -148,9 +160,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckDrop(parts, index);
   if (parts.size() > 1) CheckDrop(parts, parts.size() - 1);
-  // An install records only a name of one non-empty line.
-  if (!name.empty() && name.find_first_of("\r\n") == std::string::npos)
-    CheckAppend(parts, bytes, name, entry);
+  // A record reads back whole unless its name is empty or no single line, or a line ends in the
+  // separator; the install refuses those, and any other record must come back as it went in.
+  const bool oneLine = name.find_first_of("\r\n") == std::string::npos;
+  const bool readsBack = bnx::RecordReadsBack(name, entry);
+  BNX_FUZZ_CHECK(readsBack == (!name.empty() && name.find('\r') == std::string::npos &&
+                               !EndsInSeparator(name) && !EndsInSeparator(entry)));
+  if (oneLine && readsBack) CheckAppend(parts, bytes, name, entry);
 
   CheckClean(fs, file, path, bytes);
   return 0;

@@ -96,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Lines installed = bnx::ReadLines(fs, path);
   BNX_FUZZ_CHECK(installed == bnx::SplitLines(bnx::JoinWithCrLf(*inserted) + "\r\n"));
 
+  // The install refuses an entry that its ledger record would not hold whole.
+  if (!bnx::RecordReadsBack("item", entry)) return 0;
   // The lines the ledger records for this entry, as an uninstall reads them back.
   const auto parts = bnx::SplitParts(bnx::RebuildText(bnx::LedgerWithRecord(nullptr, "item", entry)));
   const std::size_t record = bnx::FindRecord(parts, "item");
