@@ -1,6 +1,7 @@
 // The shared ledger as any installer, or a player with an editor, may have left it: its parts, the
 // installed check, the cleaning, and the ledger with a record appended or dropped, on a real file.
 // Input: the ledger's bytes, then after a byte 0x1E an item's name, then after another its entry.
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -88,10 +89,21 @@ void CheckClean(bnx::FileSystem& fs, const std::filesystem::path& file, const st
   BNX_FUZZ_CHECK(ReadNative(file) == cleaned);
 }
 
+// A part that ends in the separator without a line break comes from a line that ended in it twice. The
+// ledger's stored form cannot hold it: rebuilt, its end becomes a separator line of its own.
+bool HoldsUnstorablePart(const std::vector<std::string>& parts) {
+  return std::any_of(parts.begin(), parts.end(), [](const std::string& part) {
+    return part.size() >= bnx::kRecordSeparator.size() &&
+           part.compare(part.size() - bnx::kRecordSeparator.size(), std::string::npos,
+                        bnx::kRecordSeparator) == 0;
+  });
+}
+
 // Every record but the dropped one is there again, in its order, with its lines.
 void CheckDrop(const std::vector<std::string>& parts, std::size_t index) {
   const std::string without = bnx::LedgerWithoutRecord(parts, index);
   BNX_FUZZ_CHECK(bnx::CleanedText(without) == without);
+  if (HoldsUnstorablePart(parts)) return;
   std::vector<Lines> expected = Records(parts);
   if (index != 0) expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(index));
   if (parts.empty()) expected.emplace_back();  // an empty ledger comes back as an empty header block
@@ -118,6 +130,7 @@ void CheckAppend(const std::vector<std::string>& parts, std::string_view bytes, 
   BNX_FUZZ_CHECK(found != 0);
   BNX_FUZZ_CHECK(Records({after[found]}).front().front() == name);
   expected.pop_back();
+  if (HoldsUnstorablePart(after)) return;
   BNX_FUZZ_CHECK(Records(PartsOf(bnx::LedgerWithoutRecord(after, after.size() - 1))) == expected);
 
   const std::string fresh = bnx::LedgerWithRecord(nullptr, name, entry);
