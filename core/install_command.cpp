@@ -107,11 +107,12 @@ void InstallCommand(Session& session) {
     ReportScriptFault(session, *fault);
   (void)PlanInstall(session, package, gameFolder);
 
-  Execute(session, package.script, gameFolder, kActionInstall);
   int id = 0;
   {
-    // Another installer at work on the folder could otherwise lose this entry, or this one its own.
+    // Another installer at work on the folder could otherwise lose this entry, or this one its own. The
+    // lock is taken before the first change, so that a busy folder is reported with nothing changed.
     const auto lock = LockGameFolder(session, gameFolder);
+    Execute(session, package.script, gameFolder, kActionInstall);
     // Planned again, since the copy script or another installer may have changed the table or the ledger.
     const InstallPlan plan = PlanInstall(session, package, gameFolder);
     // The ledger first: a failure between the two writes leaves a record whose lines are not in the
