@@ -7,6 +7,7 @@
 #include "core/game_folder.hpp"
 #include "installer_process.hpp"
 #include "platform/registry_settings.hpp"
+#include "sample_pictures.hpp"
 #include "temp_folder.hpp"
 #include "ui/layout.hpp"
 
@@ -22,12 +23,6 @@ constexpr const char* kHeader =
     "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n";
 constexpr const char* kTable =
     "[game]\r\n<object>\r\n1 fighter.dat\r\n2 fighter2.dat\r\n<object_end>\r\n<background>\r\n1\r\n<background_end>\r\n";
-
-// The smallest bitmap there is: one white pixel, 24 bits.
-const std::string kOnePixelBitmap(
-    "BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0"
-    "\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0",
-    58);
 
 std::string ConfigOf(const std::string& picture) {
   return "<Name>\r\nZed\r\n</Name>\r\n<Creator>\r\nSomeone\r\n</Creator>\r\n"
@@ -45,7 +40,7 @@ class InstallWindowTest : public ::testing::Test {
   void SetUp() override {
     previous_ = settings_.Get(kSettingsApp, kSettingsSection, kSettingsKey, kNoRememberedFolder);
     program.Write("Files/Config.dat", ConfigOf("pic.bmp"));
-    program.Write("Files/pic.bmp", kOnePixelBitmap);
+    program.Write("Files/pic.bmp", testing::kGreenBitmap);
     program.Write("Files/zed.dat", "zed bytes");
     for (const char* marker : {"bg", "sprite"}) game.MakeFolder(std::string("Brawlnix/") + marker);
     game.Write("Brawlnix/Data/Data.txt", kTable);
@@ -140,6 +135,22 @@ TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButton
     PollUntil([&] { return installer.Focus() != focus; }, std::chrono::seconds(5));
   }
   EXPECT_EQ(visited, (std::vector<std::string>{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription", "txtPath"}));
+}
+
+TEST_F(InstallWindowTest, BrowseOpensTheShellsPickerOverTheWindowAndCancelChangesNothing) {
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  testing::ClickButton(Main(installer, window, "cmdBrowse"));
+  const auto picker = installer.WaitForMessageBox();  // the picker is a dialog box too
+  ASSERT_NE(picker.window, nullptr) << "no folder picker";
+  EXPECT_EQ(picker.owner, window);
+  EXPECT_TRUE(testing::HasChildWithText(picker.window, "Choose Brawlnix folder:"));
+  EXPECT_FALSE(Enabled(window)) << "the picker is modal";
+  testing::ClickButton(::GetDlgItem(picker.window, IDCANCEL));
+  EXPECT_TRUE(PollUntil([&] { return Enabled(window) && !::IsWindow(picker.window); }));
+  EXPECT_EQ(TextOf(Main(installer, window, "txtPath")), GameFolder());
+  EXPECT_TRUE(installer.Running());
 }
 
 TEST_F(InstallWindowTest, ClosingTheWindowEndsTheProgramAndChangesNothing) {

@@ -139,6 +139,22 @@ bool InstallerProcess::WaitForExit(DWORD& exitCode, std::chrono::milliseconds ti
   return ::GetExitCodeProcess(process_.hProcess, &exitCode) != 0;
 }
 
+bool HasChildWithText(HWND window, const std::string& text) {
+  struct Look {
+    const std::string& text;
+    bool found = false;
+  } look{text};
+  ::EnumChildWindows(
+      window,
+      [](HWND child, LPARAM l) -> BOOL {
+        auto* seen = reinterpret_cast<Look*>(l);
+        seen->found = TextOf(child) == seen->text;
+        return !seen->found;
+      },
+      reinterpret_cast<LPARAM>(&look));
+  return look.found;
+}
+
 void TypeInto(HWND edit, const std::string& keys) {
   for (char key : keys) ::PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(key), 1);
 }

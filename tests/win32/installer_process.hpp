@@ -54,6 +54,9 @@ class InstallerProcess {
   PROCESS_INFORMATION process_{};
 };
 
+// Whether any control of `window` shows exactly `text`.
+bool HasChildWithText(HWND window, const std::string& text);
+
 // Types text into an edit control of another process, one character at a time, as keystrokes do.
 void TypeInto(HWND edit, const std::string& keys);
 // Clicks a button or a label the way the mouse does.

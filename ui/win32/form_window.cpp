@@ -320,7 +320,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         if (!settingText_ && onChange) onChange(part->layout->name);
       } else if ((kind == layout::Kind::kButton && code == BN_CLICKED) ||
                  (kind == layout::Kind::kLabel && code == STN_CLICKED)) {
-        if (onClick) onClick(part->layout->name);
+        // A disabled button cannot be clicked, not even by a message sent to it.
+        if (onClick && ::IsWindowEnabled(part->window)) onClick(part->layout->name);
       }
       return 0;
     }
