@@ -1,10 +1,9 @@
 // The installer on Windows: the main window on the package folder `Files` beside this program.
-#include <objbase.h>
-
 #include "platform/windows_api.hpp"
 #include "ui/win32/installer.hpp"
-// After <windows.h>, which it needs.
+// After <windows.h>, which they need.
 #include <commctrl.h>
+#include <objbase.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The picture loader and the shell's folder picker need OLE on this, the one thread.

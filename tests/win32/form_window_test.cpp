@@ -20,7 +20,9 @@ RECT ClientBoxOf(HWND control) {
   return box;
 }
 
-bool HasStyle(HWND window, LONG_PTR style) { return (::GetWindowLongPtrA(window, GWL_STYLE) & style) == style; }
+bool HasStyle(HWND window, LONG_PTR style) {
+  return (::GetWindowLongPtrA(window, GWL_STYLE) & style) == style;
+}
 
 // Both windows, built in this process from the layout, as the installer builds them.
 class FormWindowTest : public ::testing::Test {
@@ -101,7 +103,8 @@ TEST_F(FormWindowTest, ControlsHaveTheKindsAndSettingsOfTheLayout) {
     EXPECT_STREQ(windowClass, c.windowClass) << c.name;
     EXPECT_TRUE(HasStyle(control, c.style)) << c.name;
   }
-  EXPECT_FALSE(HasStyle(main.Control("lblName"), SS_NOTIFY)) << "a label without a handler lets clicks through";
+  EXPECT_FALSE(HasStyle(main.Control("lblName"), SS_NOTIFY))
+      << "a label without a handler lets clicks through";
   EXPECT_FALSE(HasStyle(main.Control("txtPath"), ES_READONLY));
   EXPECT_EQ(::SendMessageA(main.Control("txtPath"), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "no length limit";
   EXPECT_EQ(testing::TextOf(main.Control("txtDescription")), "<Description>\r\n");
@@ -148,8 +151,9 @@ TEST_F(FormWindowTest, LinkLabelsShowTheHandOnlyWhileTheirPointerIsCustom) {
   main.SetLinkCursor(hand);
   auto overLabel = [&](const char* name) {
     ::SetCursor(nullptr);
-    const LRESULT handled = ::SendMessageA(main.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(main.Control(name)),
-                                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    const LRESULT handled =
+        ::SendMessageA(main.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(main.Control(name)),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return handled != 0 && ::GetCursor() == hand;
   };
   EXPECT_FALSE(overLabel("lblAbout2")) << "the arrow until the start-up gives the hand";

@@ -22,7 +22,8 @@ using testing::TextOf;
 constexpr const char* kHeader =
     "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n";
 constexpr const char* kTable =
-    "[game]\r\n<object>\r\n1 fighter.dat\r\n2 fighter2.dat\r\n<object_end>\r\n<background>\r\n1\r\n<background_end>\r\n";
+    "[game]\r\n<object>\r\n1 fighter.dat\r\n2 "
+    "fighter2.dat\r\n<object_end>\r\n<background>\r\n1\r\n<background_end>\r\n";
 
 std::string ConfigOf(const std::string& picture) {
   return "<Name>\r\nZed\r\n</Name>\r\n<Creator>\r\nSomeone\r\n</Creator>\r\n"
@@ -44,7 +45,8 @@ class InstallWindowTest : public ::testing::Test {
     program.Write("Files/zed.dat", "zed bytes");
     for (const char* marker : {"bg", "sprite"}) game.MakeFolder(std::string("Brawlnix/") + marker);
     game.Write("Brawlnix/Data/Data.txt", kTable);
-    game.Write("Brawlnix2/Data/InstalledItems.txt", std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n");
+    game.Write("Brawlnix2/Data/InstalledItems.txt",
+               std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n");
     settings_.Set(kSettingsApp, kSettingsSection, kSettingsKey, GameFolder());
   }
   void TearDown() override { settings_.Set(kSettingsApp, kSettingsSection, kSettingsKey, previous_); }
@@ -111,7 +113,8 @@ TEST_F(InstallWindowTest, ShowsThePackageFollowsTheTypedFolderAndInstalls) {
   ASSERT_TRUE(installer.WaitForExit(exitCode)) << "the program did not end after its result message";
   EXPECT_EQ(exitCode, 0u);
   EXPECT_EQ(game.Read("Brawlnix/Data/Data.txt"),
-            "[game]\r\n<object>\r\n1 fighter.dat\r\n3 zed\r\n  sprite\\zed.dat\r\n2 fighter2.dat\r\n<object_end>\r\n"
+            "[game]\r\n<object>\r\n1 fighter.dat\r\n3 zed\r\n  sprite\\zed.dat\r\n2 "
+            "fighter2.dat\r\n<object_end>\r\n"
             "<background>\r\n1\r\n<background_end>\r\n\r\n");
   EXPECT_EQ(game.Read("Brawlnix/Data/InstalledItems.txt"),
             std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n\r\n");
@@ -134,7 +137,8 @@ TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButton
     ::PostMessageA(focus, WM_KEYUP, VK_TAB, 0xC0000000);
     PollUntil([&] { return installer.Focus() != focus; }, std::chrono::seconds(5));
   }
-  EXPECT_EQ(visited, (std::vector<std::string>{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription", "txtPath"}));
+  EXPECT_EQ(visited,
+            (std::vector<std::string>{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription", "txtPath"}));
 }
 
 TEST_F(InstallWindowTest, BrowseOpensTheShellsPickerOverTheWindowAndCancelChangesNothing) {
@@ -181,7 +185,8 @@ TEST_F(InstallWindowTest, AboutOpensModallyOverTheMainWindowAndComesBackTheSame)
     EXPECT_EQ(TextOf(installer.Control(about, form, "lblWebsite")), SiteHost());
     EXPECT_EQ(::GetWindow(about, GW_OWNER), window);
     EXPECT_NE(::GetWindowLongPtrA(about, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
-    EXPECT_TRUE(PollUntil([&] { return !Enabled(window); })) << "the main window takes input beside the About";
+    EXPECT_TRUE(PollUntil([&] { return !Enabled(window); }))
+        << "the main window takes input beside the About";
 
     // Centred over the main window.
     RECT outer, inner;
@@ -204,7 +209,8 @@ TEST_F(InstallWindowTest, FailuresAtStartEndTheProgramBeforeTheWindowShows) {
     std::string text;  // what the box says, or a part of it
     DWORD exitCode;
   } cases[] = {
-      {"no package description", std::nullopt, "pic.bmp", "The configuration file 'config.dat' does not exist", 0},
+      {"no package description", std::nullopt, "pic.bmp",
+       "The configuration file 'config.dat' does not exist", 0},
       {"a picture that is none", ConfigOf("broken.bmp"), "broken.bmp", "broken.bmp", 1},
   };
   for (const auto& c : cases) {

@@ -11,7 +11,8 @@ namespace bnx::testing {
 
 // Waits until `done` holds or `timeout` has passed, keeping this thread's message queue serviced
 // between checks. True when it held.
-bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+bool PollUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 // The text of another process's window or control, asked for by WM_GETTEXT.
 std::string TextOf(HWND window);

@@ -1,7 +1,4 @@
-#include "ui/win32/win32_window_ops.hpp"
-
 #include <gtest/gtest.h>
-
 #include <ole2.h>
 
 #include "core/errors.hpp"
@@ -9,6 +6,7 @@
 #include "sample_pictures.hpp"
 #include "temp_folder.hpp"
 #include "ui/win32/dpi.hpp"
+#include "ui/win32/win32_window_ops.hpp"
 
 namespace bnx::win32 {
 namespace {
@@ -118,7 +116,8 @@ TEST_F(WindowOpsTest, PicturesOfEachFormatFillTheirBoxStretched) {
     ::UpdateWindow(main.Handle());
     HDC dc = ::GetDC(main.Handle());
     // Corners and middle of the box: the few pixels of the picture cover all of it.
-    for (auto [x, y] : {std::pair{box.left + 30, box.top + 30}, std::pair{box.left + box.width / 2, box.top + box.height / 2},
+    for (auto [x, y] : {std::pair{box.left + 30, box.top + 30},
+                        std::pair{box.left + box.width / 2, box.top + box.height / 2},
                         std::pair{box.left + box.width - 30, box.top + box.height - 30}}) {
       const COLORREF seen = ::GetPixel(dc, Px(x), Px(y));
       // JPEG is lossy: near the colour, not at it.
@@ -150,7 +149,9 @@ TEST_F(WindowOpsTest, DoEventsRunsWhatIsWaitingAndReturns) {
   EXPECT_EQ(clicks, std::vector<std::string>{"cmdBrowse"});
 }
 
-TEST_F(WindowOpsTest, EndProgramRaisesTheEndForTheDispatcher) { EXPECT_THROW(ops.EndProgram(), ProgramEnded); }
+TEST_F(WindowOpsTest, EndProgramRaisesTheEndForTheDispatcher) {
+  EXPECT_THROW(ops.EndProgram(), ProgramEnded);
+}
 
 }  // namespace
 }  // namespace bnx::win32

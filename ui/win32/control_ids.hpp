@@ -18,6 +18,8 @@ inline int ControlId(const layout::Form& form, const std::string& control) {
   return 0;
 }
 
-inline std::string WindowClassName(const layout::Form& form) { return std::string("BnxItemsInstaller.") + form.name; }
+inline std::string WindowClassName(const layout::Form& form) {
+  return std::string("BnxItemsInstaller.") + form.name;
+}
 
 }  // namespace bnx::win32

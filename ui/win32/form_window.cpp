@@ -26,8 +26,8 @@ DWORD FrameStyle(layout::Frame frame) {
 DWORD FrameExStyle(layout::Frame frame) { return frame == layout::Frame::kToolWindow ? WS_EX_TOOLWINDOW : 0; }
 
 bool SameFont(const layout::Font& a, const layout::Font& b) {
-  return std::string(a.face) == b.face && a.points == b.points && a.bold == b.bold && a.underline == b.underline &&
-         a.charset == b.charset;
+  return std::string(a.face) == b.face && a.points == b.points && a.bold == b.bold &&
+         a.underline == b.underline && a.charset == b.charset;
 }
 
 bool TakesFocus(const layout::Control& control) {
@@ -62,9 +62,9 @@ FormWindow::FormWindow(const layout::Form& form, HINSTANCE instance, HWND owner,
     : form_(form), owner_(owner), dpi_(dpi) {
   RegisterClassFor(form_, instance, &FormWindow::Procedure);
   // No WS_CLIPCHILDREN: the form paints its background and lines under the transparent labels.
-  window_ = ::CreateWindowExA(FrameExStyle(form_.frame), WindowClassName(form_).c_str(), form_.caption.c_str(),
-                              FrameStyle(form_.frame), CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner, nullptr,
-                              instance, this);
+  window_ = ::CreateWindowExA(FrameExStyle(form_.frame), WindowClassName(form_).c_str(),
+                              form_.caption.c_str(), FrameStyle(form_.frame), CW_USEDEFAULT, CW_USEDEFAULT,
+                              100, 100, owner, nullptr, instance, this);
   if (window_ == nullptr) throw std::runtime_error(std::string("cannot create the window ") + form_.name);
   Forms().push_back(window_);
   CreateControls(instance);
@@ -120,7 +120,8 @@ void FormWindow::CreateControls(HINSTANCE instance) {
         box.bottom - box.top, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(form_, control->name))), instance, nullptr);
     if (child == nullptr) throw std::runtime_error(std::string("cannot create the control ") + control->name);
-    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control->font.value_or(form_.font))), FALSE);
+    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control->font.value_or(form_.font))),
+                   FALSE);
     if (control->kind == layout::Kind::kTextBox) {
       if (!control->readOnly) ::SendMessageA(child, EM_SETLIMITTEXT, 0, 0);  // no length limit
       if (control->multiline) ::SetWindowSubclass(child, &TabLeavesTextBox, 1, 0);
@@ -136,10 +137,10 @@ HFONT FormWindow::FontFor(const layout::Font& font) {
   for (const auto& [known, handle] : fonts_) {
     if (SameFont(known, font)) return handle;
   }
-  HFONT handle = ::CreateFontA(PointsToFontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                               font.underline ? TRUE : FALSE, FALSE, static_cast<BYTE>(font.charset),
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                               font.face);
+  HFONT handle =
+      ::CreateFontA(PointsToFontHeight(font.points, dpi_), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                    font.underline ? TRUE : FALSE, FALSE, static_cast<BYTE>(font.charset), OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, font.face);
   fonts_.emplace_back(font, handle);
   return handle;
 }
@@ -190,7 +191,8 @@ std::string FormWindow::Text(const std::string& control) const {
   const Part* part = Find(control);
   if (part == nullptr) return {};
   std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(part->window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextA(part->window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(::GetWindowTextA(part->window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -199,7 +201,8 @@ void FormWindow::Repaint(HWND control) {
   RECT box;
   ::GetWindowRect(control, &box);
   ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&box), 2);
-  ::RedrawWindow(window_, &box, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASENOW | RDW_UPDATENOW);
+  ::RedrawWindow(window_, &box, nullptr,
+                 RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASENOW | RDW_UPDATENOW);
 }
 
 void FormWindow::Place(const std::string& control, int left, int top, int width, int height) {
@@ -223,7 +226,8 @@ void FormWindow::CenterOver(HWND other) {
   ::GetWindowRect(window_, &own);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  ::GetMonitorInfoA(::MonitorFromWindow(other != nullptr ? other : window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  ::GetMonitorInfoA(::MonitorFromWindow(other != nullptr ? other : window_, MONITOR_DEFAULTTOPRIMARY),
+                    &monitor);
   RECT around = monitor.rcWork;
   if (other != nullptr) ::GetWindowRect(other, &around);
   const int width = own.right - own.left;
@@ -332,8 +336,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       return TRUE;
     case WM_SETCURSOR: {
       const Part* part = PartOf(reinterpret_cast<HWND>(w));
-      if (part != nullptr && part->layout->link && part->pointer == Pointer::kCustom && linkCursor_ != nullptr &&
-          LOWORD(l) == HTCLIENT) {
+      if (part != nullptr && part->layout->link && part->pointer == Pointer::kCustom &&
+          linkCursor_ != nullptr && LOWORD(l) == HTCLIENT) {
         ::SetCursor(linkCursor_);
         return TRUE;
       }
@@ -368,8 +372,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
 
 LRESULT FormWindow::Colour(HDC dc, HWND control) {
   const Part* part = PartOf(control);
-  if (part == nullptr) return ::DefWindowProcA(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                               reinterpret_cast<LPARAM>(control));
+  if (part == nullptr)
+    return ::DefWindowProcA(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                            reinterpret_cast<LPARAM>(control));
   const layout::Control& layout = *part->layout;
   if (layout.kind == layout::Kind::kTextBox) {
     // Read-only, yet it looks like a text box to read from.

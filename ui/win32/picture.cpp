@@ -50,8 +50,8 @@ std::unique_ptr<Picture> Picture::Load(const std::string& file) {
     Fail(file, ERROR_NOT_ENOUGH_MEMORY);
   }
   IPicture* picture = nullptr;
-  const HRESULT result =
-      ::OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture));
+  const HRESULT result = ::OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
+                                          reinterpret_cast<void**>(&picture));
   stream->Release();
   if (FAILED(result) || picture == nullptr) Fail(file, static_cast<unsigned long>(result));
   return std::unique_ptr<Picture>(new Picture(picture));
@@ -65,8 +65,8 @@ void Picture::Render(HDC dc, const RECT& box) const {
   picture_->get_Width(&width);
   picture_->get_Height(&height);
   // Picture units run upwards: start at the top edge and step down.
-  picture_->Render(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, height, width, -height,
-                   nullptr);
+  picture_->Render(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, height, width,
+                   -height, nullptr);
 }
 
 }  // namespace bnx::win32

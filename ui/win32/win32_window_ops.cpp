@@ -11,7 +11,8 @@ void Win32WindowOps::SetOuterSize(int width, int height) {
   // layout's difference between outer and client size and size the client area, so that every
   // control stays inside the window whatever the frame's thickness.
   const layout::Form& form = main_.Layout();
-  main_.SetClientSize(width - (form.outerWidth - form.clientWidth), height - (form.outerHeight - form.clientHeight));
+  main_.SetClientSize(width - (form.outerWidth - form.clientWidth),
+                      height - (form.outerHeight - form.clientHeight));
 }
 
 std::uintptr_t Win32WindowOps::Handle() { return reinterpret_cast<std::uintptr_t>(main_.Handle()); }
@@ -34,7 +35,9 @@ void Win32WindowOps::SetPath(const std::string& text) {
   if (pathChanged_) pathChanged_();
 }
 
-void Win32WindowOps::SetPicture(const std::string& file) { main_.SetPicture("imgPicture", Picture::Load(file)); }
+void Win32WindowOps::SetPicture(const std::string& file) {
+  main_.SetPicture("imgPicture", Picture::Load(file));
+}
 
 void Win32WindowOps::EnableCommands(bool install, bool uninstall) {
   ::EnableWindow(main_.Control("cmdInstall"), install ? TRUE : FALSE);

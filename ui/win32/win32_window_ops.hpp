@@ -12,7 +12,8 @@ namespace bnx::win32 {
 // core's 8-bit bytes and go to the "A" functions unchanged, in the system code page.
 class Win32WindowOps final : public WindowOps {
  public:
-  Win32WindowOps(FormWindow& main, FormWindow& about, HCURSOR hand) : main_(main), about_(about), hand_(hand) {}
+  Win32WindowOps(FormWindow& main, FormWindow& about, HCURSOR hand)
+      : main_(main), about_(about), hand_(hand) {}
 
   // What a change of txtPath runs; SetPath runs it too, once, before it returns.
   void SetPathChangedHandler(std::function<void()> handler) { pathChanged_ = std::move(handler); }
