@@ -5,6 +5,7 @@
 #include "core/action.hpp"
 #include "core/commands.hpp"
 #include "core/copy_script.hpp"
+#include "core/errors.hpp"
 #include "core/fatal_message.hpp"
 #include "core/game_folder.hpp"
 #include "core/item_type.hpp"
@@ -67,7 +68,16 @@ InstallPlan PlanInstall(Session& session, const Package& package, const std::str
 
   const std::string ledgerPath = LedgerPath(gameFolder);
   std::optional<std::string> ledger;
-  if (session.fs.IsOrdinaryFile(ledgerPath)) ledger = session.fs.ReadFile(ledgerPath);
+  if (session.fs.IsOrdinaryFile(ledgerPath)) {
+    ledger = session.fs.ReadFile(ledgerPath);
+  } else {
+    // A ledger marked hidden or system still holds the records of every other item: keep them rather
+    // than start a new ledger over it.
+    try {
+      ledger = session.fs.ReadFile(ledgerPath);
+    } catch (const RuntimeError&) {
+    }
+  }
   return {*id, *InsertEntry(lines, package.itemType, entry),
           LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, entry)};
 }

@@ -3,6 +3,7 @@
 #include "command_fixture.hpp"
 #include "core/credits.hpp"
 #include "core/game_folder.hpp"
+#include "core/ledger.hpp"
 
 namespace bnx {
 namespace {
@@ -253,6 +254,45 @@ TEST_F(InstallCommandTest, ACopyThatFailsMidWayLeavesTableAndLedgerUntouched) {
   EXPECT_FALSE(game.Has("z.dat"));
   EXPECT_EQ(Table(), testing::kTable);
   EXPECT_FALSE(HasLedger());
+}
+
+}  // namespace
+}  // namespace bnx
+
+namespace bnx {
+namespace {
+
+// The machine's files, with one path marked hidden as a Windows attribute would mark it.
+class HidingFileSystem : public FileSystem {
+ public:
+  HidingFileSystem(FileSystem& inner, std::string hidden) : inner_(inner), hidden_(std::move(hidden)) {}
+  bool Exists(const std::string& p) override { return p != hidden_ && inner_.Exists(p); }
+  bool IsOrdinaryFile(const std::string& p) override { return p != hidden_ && inner_.IsOrdinaryFile(p); }
+  bool IsFolder(const std::string& p) override { return inner_.IsFolder(p); }
+  std::vector<std::string> ListEntries(const std::string& f) override { return inner_.ListEntries(f); }
+  std::vector<std::string> ListFiles(const std::string& f) override { return inner_.ListFiles(f); }
+  void CreateFolder(const std::string& p) override { inner_.CreateFolder(p); }
+  void CopyFile(const std::string& a, const std::string& b) override { inner_.CopyFile(a, b); }
+  std::string ReadFile(const std::string& p) override { return inner_.ReadFile(p); }
+  void WriteFile(const std::string& p, std::string_view b) override { inner_.WriteFile(p, b); }
+
+ private:
+  FileSystem& inner_;
+  std::string hidden_;
+};
+
+TEST(InstallCommandHiddenLedger, KeepsTheRecordsOfAHiddenLedger) {
+  testing::CommandFixture f;
+  const std::string others = std::string(testing::kHeader) + "<-------------->\r\nAxe\r\n101 axe\r\n\r\n";
+  f.game.Write("Data/InstalledItems.txt", others);
+  HidingFileSystem hiding(f.fs, LedgerPath(f.game.str()));
+  Session session{f.window, hiding, f.settings, {}, f.session.filesPath, f.session.configPath};
+
+  ASSERT_EQ(testing::CommandFixture::Run(InstallCommand, session), testing::Outcome::kEnded);
+
+  EXPECT_EQ(f.Ledger(), std::string(testing::kHeader) +
+                            "<-------------->\r\nAxe\r\n101 axe\r\n<-------------->\r\nZed\r\n3 zed\r\n  "
+                            "sprite\\zed.dat\r\n\r\n");
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(CleanedText, KeepsTheNonEmptyLinesAndClosesWithOneEmptyLine) {
 
 TEST(CleanText, RewritesTheFileInPlace) {
   testing::TempFolder temp;
-  PosixFileSystem fs;
+  testing::NativeFileSystem fs;
   temp.Write("f.txt", "\r\nx\r\n\r\ny");
   CleanText(fs, temp.str() + "\\f.txt");
   EXPECT_EQ(temp.Read("f.txt"), "x\r\ny\r\n\r\n");

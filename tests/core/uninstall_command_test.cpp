@@ -133,6 +133,22 @@ TEST_F(UninstallCommandTest, AMissingTableChangesNothing) {
   EXPECT_EQ(SnapshotTree(game.path()), before);
 }
 
+TEST_F(UninstallCommandTest, ATypeThatIsNoNumberIsReportedBeforeAnythingChanges) {
+  ASSERT_EQ(Install(), Outcome::kEnded);
+  Restart();
+  auto tags = FighterTags();
+  tags["Type"] = "fighter";
+  SetPackage(tags);
+  const auto before = SnapshotTree(game.path());
+
+  EXPECT_EQ(Uninstall(), Outcome::kEnded);
+
+  EXPECT_EQ(SnapshotTree(game.path()), before);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_NE(window.messages[0].text.find("fighter"), std::string::npos) << window.messages[0].text;
+  EXPECT_EQ(window.messages[0].title, "Error");
+}
+
 TEST_F(UninstallCommandTest, ARecordWithoutEntryLinesIsDroppedAndTheTableKept) {
   game.Write("Data/InstalledItems.txt", std::string(kHeader) + "<-------------->\r\nZed\r\n\r\n");
 
