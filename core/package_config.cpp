@@ -7,8 +7,9 @@
 namespace bnx {
 
 TagCut CutTag(std::string_view text, std::string_view name) {
-  const std::string opening = "<" + std::string(name) + ">";
-  const std::string closing = "</" + std::string(name) + ">";
+  // Appended rather than added up: GCC 12 at -O3 warns falsely (-Wrestrict) on "</" + std::string.
+  const std::string opening = std::string("<").append(name).append(">");
+  const std::string closing = std::string("</").append(name).append(">");
   // Only the text between the first opening tag and the next one can hold the value.
   const std::vector<std::string> pieces = SplitAt(text, opening);
   if (pieces.size() < 2) return {TagCut::Status::kMissing, {}};
