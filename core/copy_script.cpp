@@ -118,7 +118,8 @@ std::string CopyErrorText(std::string_view source, std::string_view destination)
 std::string FaultText(const ScriptFault& fault) {
   switch (fault.kind) {
     case ScriptFault::Kind::kIncomplete:
-      return std::string("This line of the copy script needs a source and a destination separated by \" , \":")
+      return std::string(
+                 "This line of the copy script needs a source and a destination separated by \" , \":")
           .append(kCrLf)
           .append(fault.line);
     case ScriptFault::Kind::kOutside:
@@ -131,7 +132,9 @@ std::string FaultText(const ScriptFault& fault) {
   return CopyErrorText(fault.parts.source, fault.parts.destination);
 }
 
-void ReportScriptFault(Session& session, const ScriptFault& fault) { ShowErrorAndEnd(session, FaultText(fault)); }
+void ReportScriptFault(Session& session, const ScriptFault& fault) {
+  ShowErrorAndEnd(session, FaultText(fault));
+}
 
 void Execute(Session& session, std::string_view code, const std::string& gameFolder, int action) {
   const auto lines = SplitAt(code, kCrLf);

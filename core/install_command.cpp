@@ -5,6 +5,7 @@
 #include "core/action.hpp"
 #include "core/commands.hpp"
 #include "core/copy_script.hpp"
+#include "core/errors.hpp"
 #include "core/fatal_message.hpp"
 #include "core/game_folder.hpp"
 #include "core/item_type.hpp"
@@ -59,14 +60,24 @@ InstallPlan PlanInstall(Session& session, const Package& package, const std::str
   const std::optional<int> id = GetFreeId(GetUsedIds(lines, package.itemType), package.itemType);
   if (!id) {
     ShowErrorAndEnd(session, "Every id from " + std::to_string(section.threshold + 1) + " to " +
-                                 std::to_string(kHighestId) + " is taken in the \"" + std::string(section.head) +
+                                 std::to_string(kHighestId) + " is taken in the \"" +
+                                 std::string(section.head) +
                                  "\" section of Data\\Data.txt, so the item cannot be installed.");
   }
   const std::string entry = MakeEntry(package.entryTemplate, *id);
 
   const std::string ledgerPath = LedgerPath(gameFolder);
   std::optional<std::string> ledger;
-  if (session.fs.IsOrdinaryFile(ledgerPath)) ledger = session.fs.ReadFile(ledgerPath);
+  if (session.fs.IsOrdinaryFile(ledgerPath)) {
+    ledger = session.fs.ReadFile(ledgerPath);
+  } else {
+    // A ledger marked hidden or system still holds the records of every other item: keep them rather
+    // than start a new ledger over it.
+    try {
+      ledger = session.fs.ReadFile(ledgerPath);
+    } catch (const RuntimeError&) {
+    }
+  }
   return {*id, *InsertEntry(lines, package.itemType, entry),
           LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, entry)};
 }
@@ -79,7 +90,8 @@ void InstallCommand(Session& session) {
 
   // Everything that can fail without writing is checked before the first change to the game folder.
   const Package package = ReadPackage(session);
-  if (auto fault = CheckScript(session.fs, package.script, session.filesPath)) ReportScriptFault(session, *fault);
+  if (auto fault = CheckScript(session.fs, package.script, session.filesPath))
+    ReportScriptFault(session, *fault);
   (void)PlanInstall(session, package, gameFolder);
 
   Execute(session, package.script, gameFolder, kActionInstall);

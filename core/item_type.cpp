@@ -32,8 +32,9 @@ std::optional<int> ToItemType(std::string_view value) {
 std::string ItemTypeErrorText(std::string_view value) {
   return std::string("The item type '")
       .append(value)
-      .append("' in Config.dat is not a whole number from -32768 to 32767; 0 is a fighter, 1 a weapon, 2 a "
-              "background.");
+      .append(
+          "' in Config.dat is not a whole number from -32768 to 32767; 0 is a fighter, 1 a weapon, 2 a "
+          "background.");
 }
 
 int ItemTypeOrEnd(Session& session, std::string_view value) {

@@ -14,7 +14,9 @@ std::string SeparatorLine() { return std::string(kRecordSeparator) + std::string
 
 std::string LedgerPath(const std::string& gameFolder) { return gameFolder + "\\Data\\InstalledItems.txt"; }
 
-std::vector<std::string> SplitParts(std::string_view ledgerText) { return SplitAt(ledgerText, SeparatorLine()); }
+std::vector<std::string> SplitParts(std::string_view ledgerText) {
+  return SplitAt(ledgerText, SeparatorLine());
+}
 
 std::string FirstLine(std::string_view part) { return std::string(part.substr(0, part.find(kCrLf))); }
 
@@ -53,7 +55,9 @@ std::string CleanedText(std::string_view bytes) {
   return text;
 }
 
-void CleanText(FileSystem& fs, const std::string& path) { fs.WriteFile(path, CleanedText(fs.ReadFile(path))); }
+void CleanText(FileSystem& fs, const std::string& path) {
+  fs.WriteFile(path, CleanedText(fs.ReadFile(path)));
+}
 
 std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry) {
   std::string bytes;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "<id>";
 
-bool BeginsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+bool BeginsWith(std::string_view line, std::string_view prefix) {
+  return line.substr(0, prefix.size()) == prefix;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -124,7 +126,8 @@ std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::strin
   return out;
 }
 
-std::vector<std::string> RemoveLines(const std::vector<std::string>& lines, const std::vector<std::string>& recorded) {
+std::vector<std::string> RemoveLines(const std::vector<std::string>& lines,
+                                     const std::vector<std::string>& recorded) {
   if (recorded.empty()) return lines;
   std::vector<std::string> out;
   out.reserve(lines.size());

@@ -49,6 +49,7 @@ std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::strin
 // order (empty table lines between them allowed, since records keep no empty lines) the first such
 // block goes, its empty lines staying. Otherwise each recorded line goes as many times as the record
 // holds it, first occurrences first. Nothing else is removed.
-std::vector<std::string> RemoveLines(const std::vector<std::string>& lines, const std::vector<std::string>& recorded);
+std::vector<std::string> RemoveLines(const std::vector<std::string>& lines,
+                                     const std::vector<std::string>& recorded);
 
 }  // namespace bnx

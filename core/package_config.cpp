@@ -29,8 +29,8 @@ std::string GetConfig(Session& session, const std::string& name) {
     session.window.EndProgram();
   }
   throw RuntimeError("The value of the tag " + name + " in '" + session.configPath +
-                     "' is too short to read: it needs a line break after <" + name + "> and before </" + name +
-                     ">.");
+                     "' is too short to read: it needs a line break after <" + name + "> and before </" +
+                     name + ">.");
 }
 
 }  // namespace bnx

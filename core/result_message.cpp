@@ -29,7 +29,8 @@ std::string SuccessText(std::string_view name, int action, int itemType, int id)
   text.append(action == kActionInstall ? "' was successfully installed!" : "' was successfuly Uninstalled.");
   if (action == kActionInstall && itemType == kFighter && id >= kFirstHiddenFighter) {
     text.append(kCrLf)
-        .append("Attention: since there is no more space for new fighters, this fighter will appear only after '")
+        .append(
+            "Attention: since there is no more space for new fighters, this fighter will appear only after '")
         .append(CheatCode())
         .append("' cheat is activated.");
   }
@@ -37,7 +38,8 @@ std::string SuccessText(std::string_view name, int action, int itemType, int id)
 }
 
 void SuccessMsg(Session& session, int action, int itemType, int id) {
-  session.window.MessageBox(SuccessText(session.window.Name(), action, itemType, id), kMsgOk, SuccessTitle(action));
+  session.window.MessageBox(SuccessText(session.window.Name(), action, itemType, id), kMsgOk,
+                            SuccessTitle(action));
 }
 
 }  // namespace bnx

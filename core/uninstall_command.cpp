@@ -35,6 +35,9 @@ void UninstallCommand(Session& session) {
     if (!line.empty()) recorded.push_back(std::move(line));
   }
 
+  // The item type words the message; a value that cannot be read is reported before anything changes.
+  const int itemType = ItemTypeOrEnd(session, GetConfig(session, "Type"));
+
   // Both new contents first; then the table, so that no table line is ever left without its record.
   const std::string tablePath = TablePath(gameFolder);
   const std::vector<std::string> table = RemoveLines(ReadLines(session.fs, tablePath), recorded);
@@ -42,7 +45,6 @@ void UninstallCommand(Session& session) {
   WriteWhole(session.fs, tablePath, JoinWithCrLf(table));
   session.fs.WriteFile(ledgerPath, ledger);
 
-  const int itemType = ItemTypeOrEnd(session, GetConfig(session, "Type"));
   SuccessMsg(session, kActionUninstall, itemType, 0);
   session.window.EndProgram();
 }

@@ -205,7 +205,7 @@ def write_cursor(path, grid):
 
 
 def write_png(path, grid, colours):
-    """The same picture as 32-bit PNG, for toolkits that load pictures without an .ico reader."""
+    """The picture as 32-bit PNG, for toolkits that load pictures without an .ico reader."""
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data
                 + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
@@ -225,7 +225,6 @@ def main():
     write_icon(os.path.join(HERE, "icon.ico"), icon)
     write_cursor(os.path.join(HERE, "hand.cur"), hand)
     write_png(os.path.join(HERE, "icon.png"), icon, PALETTE16)
-    write_png(os.path.join(HERE, "hand.png"), hand, [(0, 0, 0), (255, 255, 255)])
 
 
 if __name__ == "__main__":

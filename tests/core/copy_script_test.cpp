@@ -24,11 +24,21 @@ TEST(KindOf, DecidesByTheDotBeforeAThreeLetterExtension) {
     const char* source;
     LineKind kind;
   } cases[] = {
-      {"pic.bmp", LineKind::kFile},        {"sprite\\pic.bmp", LineKind::kFile}, {"data.txt", LineKind::kFile},
-      {"pic.jpeg", LineKind::kFolder},     {"archive.tar.gz", LineKind::kFolder}, {"a.bc", LineKind::kFolder},
-      {"notes", LineKind::kFolder},        {"a.b", LineKind::kFolder},            {".ab", LineKind::kFile},
-      {"x", LineKind::kFolder},            {"sprite\\", LineKind::kFolder},       {".", LineKind::kFile},
-      {"pic.bmp ", LineKind::kFolder},     {"bmp.dir\\sub", LineKind::kFolder},   {"", LineKind::kFolder},
+      {"pic.bmp", LineKind::kFile},
+      {"sprite\\pic.bmp", LineKind::kFile},
+      {"data.txt", LineKind::kFile},
+      {"pic.jpeg", LineKind::kFolder},
+      {"archive.tar.gz", LineKind::kFolder},
+      {"a.bc", LineKind::kFolder},
+      {"notes", LineKind::kFolder},
+      {"a.b", LineKind::kFolder},
+      {".ab", LineKind::kFile},
+      {"x", LineKind::kFolder},
+      {"sprite\\", LineKind::kFolder},
+      {".", LineKind::kFile},
+      {"pic.bmp ", LineKind::kFolder},
+      {"bmp.dir\\sub", LineKind::kFolder},
+      {"", LineKind::kFolder},
       {"a.dir/pic", LineKind::kFolder},
   };
   for (const auto& c : cases) EXPECT_EQ(KindOf(c.source), c.kind) << c.source;
@@ -66,13 +76,26 @@ TEST(StaysInside, RefusesParentComponentsAndColonsBehindEitherSeparator) {
     const char* path;
     bool inside;
   } cases[] = {
-      {"pic.bmp", true},          {"sprite\\pic.bmp", true},   {"\\sprite\\pic.bmp", true},
-      {"\\\\server\\share", true}, {"/etc/passwd", true},       {".", true},
-      {"..a\\b", true},            {"a..\\b", true},            {"...x", true},
-      {"..", false},               {"..\\x", false},            {"a\\..\\b", false},
-      {"a/../b", false},           {"sprite\\..", false},       {"a\\.. ", false},
-      {"a\\...\\b", false},        {"C:\\Windows", false},      {"pic.bmp:stream", false},
-      {"a\\b:c\\d", false},        {"c:", false},
+      {"pic.bmp", true},
+      {"sprite\\pic.bmp", true},
+      {"\\sprite\\pic.bmp", true},
+      {"\\\\server\\share", true},
+      {"/etc/passwd", true},
+      {".", true},
+      {"..a\\b", true},
+      {"a..\\b", true},
+      {"...x", true},
+      {"..", false},
+      {"..\\x", false},
+      {"a\\..\\b", false},
+      {"a/../b", false},
+      {"sprite\\..", false},
+      {"a\\.. ", false},
+      {"a\\...\\b", false},
+      {"C:\\Windows", false},
+      {"pic.bmp:stream", false},
+      {"a\\b:c\\d", false},
+      {"c:", false},
   };
   for (const auto& c : cases) EXPECT_EQ(StaysInside(c.path), c.inside) << c.path;
 }
@@ -143,8 +166,8 @@ TEST_F(ExecuteTest, FolderLineIntoAnExistingFolderReplacesSameNamesAndKeepsTheRe
 
   Run("bg\\ , bg");
 
-  EXPECT_EQ(SnapshotTree(game.path()),
-            (std::map<std::string, std::string>{{"bg/", ""}, {"bg/sea.bmp", "sea"}, {"bg/sky.bmp", "new sky"}}));
+  EXPECT_EQ(SnapshotTree(game.path()), (std::map<std::string, std::string>{
+                                           {"bg/", ""}, {"bg/sea.bmp", "sea"}, {"bg/sky.bmp", "new sky"}}));
 }
 
 TEST_F(ExecuteTest, FolderLineWithoutSourceFilesLeavesItsNewFolderOnly) {
@@ -199,13 +222,15 @@ TEST_F(ExecuteTest, RefusesTheWholeScriptForALineItCannotCarryOut) {
     std::string badLine;
     std::string message;
   } cases[] = {
-      {"b.bmp , ", "This line of the copy script needs a source and a destination separated by \" , \":\r\nb.bmp , "},
+      {"b.bmp , ",
+       "This line of the copy script needs a source and a destination separated by \" , \":\r\nb.bmp , "},
       {"b.bmp,b.bmp",
        "This line of the copy script needs a source and a destination separated by \" , \":\r\nb.bmp,b.bmp"},
       {"a.bmp , ..\\a.bmp",
        "This line of the copy script names a path that leads out of its folder:\r\na.bmp , ..\\a.bmp"},
       {"..\\..\\secret.txt , s.txt",
-       "This line of the copy script names a path that leads out of its folder:\r\n..\\..\\secret.txt , s.txt"},
+       "This line of the copy script names a path that leads out of its folder:\r\n..\\..\\secret.txt , "
+       "s.txt"},
       {"a.bmp , C:\\a.bmp",
        "This line of the copy script names a path that leads out of its folder:\r\na.bmp , C:\\a.bmp"},
   };

@@ -59,7 +59,8 @@ TEST_F(CheckPathTest, NeedsThePathAndAllThreeMarkers) {
     const std::string path = f.At(c.relative);
     EXPECT_EQ(CheckPath(f.session, path, true), c.valid) << c.what;
     EXPECT_EQ(f.Remembered(), c.valid ? path : "(none)") << c.what;
-    EXPECT_EQ(f.window.calls, c.valid ? Calls{} : Calls{std::string("MessageBox Error: ") + kNotValid}) << c.what;
+    EXPECT_EQ(f.window.calls, c.valid ? Calls{} : Calls{std::string("MessageBox Error: ") + kNotValid})
+        << c.what;
     if (!c.valid) {
       EXPECT_EQ(f.window.messages.at(0).style, kMsgCritical);
       // Silent when not asked to alert, and still nothing remembered.

@@ -4,7 +4,7 @@
 
 #include "core/session.hpp"
 #include "memory_settings.hpp"
-#include "platform/posix_file_system.hpp"
+#include "native_file_system.hpp"
 #include "recording_window.hpp"
 #include "temp_folder.hpp"
 
@@ -14,13 +14,15 @@ namespace bnx::testing {
 struct InstallerFixture {
   TempFolder program;  // holds the package folder Files
   TempFolder game;
-  PosixFileSystem fs;
+  NativeFileSystem fs;
   RecordingWindow window;
   MemorySettings settings;
   Session session{window, fs, settings, {}, program.str() + "\\Files", program.str() + "\\Files\\Config.dat"};
 
   // Writes a file of the package folder.
-  void Package(const std::string& relative, const std::string& bytes) const { program.Write("Files/" + relative, bytes); }
+  void Package(const std::string& relative, const std::string& bytes) const {
+    program.Write("Files/" + relative, bytes);
+  }
 };
 
 }  // namespace bnx::testing

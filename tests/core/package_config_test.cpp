@@ -30,14 +30,16 @@ TEST_F(GetConfigTest, CutsTheValueBetweenItsTagsFromTheFileAsRead) {
       {"blanks belong to the value", "<Type>\r\n0 \r\n</Type>\r\n", "Type", "0 "},
       {"same line loses its own characters", "<Name>[[Hero]]</Name>", "Name", "Hero"},
       {"exactly four characters", "<Name>abcd</Name>\r\n", "Name", ""},
-      {"first of two occurrences", "<Name>\r\nFirst\r\n</Name>\r\n<Name>\r\nSecond\r\n</Name>\r\n", "Name", "First"},
-      {"no closing tag: up to the next opening tag", "<Name>\r\nFirst\r\n<Name>\r\nSecond\r\n</Name>\r\n", "Name",
+      {"first of two occurrences", "<Name>\r\nFirst\r\n</Name>\r\n<Name>\r\nSecond\r\n</Name>\r\n", "Name",
        "First"},
+      {"no closing tag: up to the next opening tag", "<Name>\r\nFirst\r\n<Name>\r\nSecond\r\n</Name>\r\n",
+       "Name", "First"},
       {"no closing tag: up to the end", "<Name>\r\nLast", "Name", "Last"},
       {"opening tag inside another value comes first",
        "<Description>\r\nsee <Name>\r\nthis\r\n</Description>\r\n<Name>\r\nReal\r\n</Name>\r\n", "Name",
        "this\r\n</Description>"},
-      {"tags in any order, comments outside", "note\r\n<Type>\r\n1\r\n</Type>\r\n<Name>\r\nX\r\n</Name>", "Type", "1"},
+      {"tags in any order, comments outside", "note\r\n<Type>\r\n1\r\n</Type>\r\n<Name>\r\nX\r\n</Name>",
+       "Type", "1"},
       {"lone CR ends a line", "<Name>\rHero\r</Name>\r", "Name", "Hero"},
       {"lone LF is an ordinary character", "<Name>\nHero\n</Name>\n", "Name", "er"},
       {"8-bit bytes untouched", "<Name>\r\n\xE9\xF0\xE9\r\n</Name>\r\n", "Name", "\xE9\xF0\xE9"},
@@ -68,9 +70,9 @@ TEST_F(GetConfigTest, MissingTagIsReportedAndEndsTheProgram) {
     window.calls.clear();
     window.messages.clear();
     EXPECT_THROW(GetConfig(session, tag), ProgramEnded) << file;
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"MessageBox Error: The tag " + std::string(tag) +
-                                                          " cannot be found.",
-                                                      "EndProgram"}))
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"MessageBox Error: The tag " + std::string(tag) + " cannot be found.",
+                                        "EndProgram"}))
         << file;
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].style, kMsgCritical);
@@ -78,7 +80,8 @@ TEST_F(GetConfigTest, MissingTagIsReportedAndEndsTheProgram) {
 }
 
 TEST_F(GetConfigTest, ValueTooShortToCutIsARuntimeErrorNamingTheTag) {
-  for (const char* file : {"<Image>\r\n</Image>\r\n", "<Image><Image>\r\nx\r\n</Image>", "<Image>abc</Image>"}) {
+  for (const char* file :
+       {"<Image>\r\n</Image>\r\n", "<Image><Image>\r\nx\r\n</Image>", "<Image>abc</Image>"}) {
     WriteConfig(file);
     try {
       GetConfig(session, "Image");

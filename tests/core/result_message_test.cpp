@@ -29,13 +29,15 @@ TEST(SuccessText, WordsEachActionAndItemType) {
 }
 
 TEST(SuccessText, WarnsOfHiddenFightersFromId30) {
-  const std::string attention = "\r\nAttention: since there is no more space for new fighters, this fighter will "
-                                "appear only after '" + CheatCode() + "' cheat is activated.";
+  const std::string attention =
+      "\r\nAttention: since there is no more space for new fighters, this fighter will "
+      "appear only after '" +
+      CheatCode() + "' cheat is activated.";
   ASSERT_FALSE(CheatCode().empty());
   struct Case {
     int action, type, id;
     bool warned;
-  } cases[] = {{1, 0, 29, false}, {1, 0, 30, true},  {1, 0, 32767, true}, {1, 0, -30, false},
+  } cases[] = {{1, 0, 29, false},  {1, 0, 30, true},  {1, 0, 32767, true}, {1, 0, -30, false},
                {1, 1, 130, false}, {1, 2, 30, false}, {2, 0, 30, false}};
   for (const auto& c : cases) {
     const std::string base = SuccessText("Zed", c.action, c.type, 0);

@@ -6,7 +6,7 @@
 #include "core/session.hpp"
 #include "core/window_events.hpp"
 #include "memory_settings.hpp"
-#include "platform/posix_file_system.hpp"
+#include "native_file_system.hpp"
 #include "recording_window.hpp"
 #include "temp_folder.hpp"
 
@@ -17,7 +17,7 @@ namespace bnx::testing {
 struct SessionFixture {
   TempFolder temp;
   RecordingWindow window;
-  PosixFileSystem fs;
+  NativeFileSystem fs;
   MemorySettings settings;
   Session session{window, fs, settings, {}, {}, {}};
 

@@ -1,0 +1,205 @@
+#include <limits>
+
+#include "core/errors.hpp"
+#include "platform/last_error.hpp"
+#include "platform/win32_file_system.hpp"
+#include "platform/windows_api.hpp"
+
+namespace bnx {
+namespace {
+
+constexpr DWORD kNotVisible = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+// The attributes a rewritten file keeps from the file it replaces.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The attributes of a path, or INVALID_FILE_ATTRIBUTES when there is nothing under it.
+DWORD AttributesOf(const std::string& path) {
+  if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesA(path.c_str());
+}
+
+bool Visible(DWORD attributes) { return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotVisible) == 0; }
+
+bool IsDirectory(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+bool IsTransient(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+std::vector<std::string> List(const std::string& folder, const char* pattern, bool foldersToo) {
+  std::vector<std::string> names;
+  if (folder.empty()) return names;
+  const std::string search = folder + (IsSeparator(folder.back()) ? "" : "\\") + pattern;
+  WIN32_FIND_DATAA found;
+  HANDLE find = ::FindFirstFileA(search.c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
+        error == ERROR_INVALID_NAME) {
+      return names;  // no such folder, or a file where the folder should be
+    }
+    FailWith("Cannot list the folder", folder, error);
+  }
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    const DWORD attributes = found.dwFileAttributes;
+    if ((attributes & (kNotVisible | FILE_ATTRIBUTE_DEVICE)) != 0) continue;
+    if (IsDirectory(attributes) && !foldersToo) continue;
+    names.push_back(name);
+  } while (::FindNextFileA(find, &found));
+  const DWORD error = ::GetLastError();
+  ::FindClose(find);
+  if (error != ERROR_NO_MORE_FILES) FailWith("Cannot list the folder", folder, error);
+  return names;
+}
+
+// A file that exists but is marked read-only may not be replaced; it is refused before anything is
+// written, so that it stays as it is.
+void RefuseReadOnly(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if (IsDirectory(attributes) || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    FailWith("Cannot write the file", path, ERROR_ACCESS_DENIED);
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) return ".";
+  if (separator == 0 || path[separator - 1] == ':') return path.substr(0, separator + 1);
+  return path.substr(0, separator);
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool Close() {
+    if (!valid()) return true;
+    const bool closed = ::CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
+  constexpr std::size_t kChunk = 1u << 30;
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size(), kChunk));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
+      FailWith("Cannot write the file", path, ::GetLastError());
+    }
+    bytes.remove_prefix(written);
+  }
+}
+
+}  // namespace
+
+unsigned long Win32FileSystem::WithRetry(const std::function<bool()>& step) {
+  for (int attempt = 1;; ++attempt) {
+    if (step()) return ERROR_SUCCESS;
+    const DWORD error = ::GetLastError();
+    if (!IsTransient(error) || attempt >= retry_.attempts) return error;
+    if (retry_.wait) {
+      retry_.wait(attempt);
+    } else {
+      ::Sleep(50u << (attempt - 1));
+    }
+  }
+}
+
+bool Win32FileSystem::Exists(const std::string& path) { return Visible(AttributesOf(path)); }
+
+bool Win32FileSystem::IsOrdinaryFile(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  return Visible(attributes) && !IsDirectory(attributes) && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
+}
+
+bool Win32FileSystem::IsFolder(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && IsDirectory(attributes);
+}
+
+std::vector<std::string> Win32FileSystem::ListEntries(const std::string& folder) { return List(folder, "*", true); }
+
+std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) { return List(folder, "*.*", false); }
+
+void Win32FileSystem::CreateFolder(const std::string& path) {
+  if (!::CreateDirectoryA(path.c_str(), nullptr)) FailWith("Cannot create the folder", path, ::GetLastError());
+}
+
+void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
+  RefuseReadOnly(to);
+  const DWORD error = WithRetry([&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
+  if (error != ERROR_SUCCESS) FailWith("Cannot copy the file '" + from + "' to", to, error);
+}
+
+std::string Win32FileSystem::ReadFile(const std::string& path) {
+  Handle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) FailWith("Cannot read the file", path, ::GetLastError());
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(file.get(), &size)) FailWith("Cannot read the file", path, ::GetLastError());
+  if (static_cast<unsigned long long>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
+    FailWith("Cannot read the file", path, ERROR_NOT_ENOUGH_MEMORY);
+  }
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file may have grown
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
+    DWORD got = 0;
+    if (!::ReadFile(file.get(), bytes.data() + filled, want, &got, nullptr)) {
+      FailWith("Cannot read the file", path, ::GetLastError());
+    }
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+void Win32FileSystem::WriteFile(const std::string& path, std::string_view bytes) {
+  RefuseReadOnly(path);
+  const DWORD oldAttributes = AttributesOf(path);
+
+  // The new bytes go into a fresh file beside the target, so that the move below stays on one volume
+  // and replaces the target in one step.
+  char temp[MAX_PATH];
+  if (!::GetTempFileNameA(FolderOf(path).c_str(), "bnx", 0, temp)) {
+    FailWith("Cannot write the file", path, ::GetLastError());
+  }
+  try {
+    Handle file(::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) FailWith("Cannot write the file", path, ::GetLastError());
+    WriteAll(file.get(), bytes, path);
+    if (!::FlushFileBuffers(file.get())) FailWith("Cannot write the file", path, ::GetLastError());
+    if (!file.Close()) FailWith("Cannot write the file", path, ::GetLastError());
+    if (oldAttributes != INVALID_FILE_ATTRIBUTES) {
+      ::SetFileAttributesA(temp, (oldAttributes & kKeptAttributes) == 0 ? FILE_ATTRIBUTE_NORMAL
+                                                                        : oldAttributes & kKeptAttributes);
+    }
+    const DWORD error = WithRetry([&] {
+      return ::MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+    if (error != ERROR_SUCCESS) FailWith("Cannot write the file", path, error);
+  } catch (...) {
+    ::SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(temp);
+    throw;
+  }
+}
+
+}  // namespace bnx

@@ -1,0 +1,71 @@
+#include "platform/registry_settings.hpp"
+
+#include "platform/windows_api.hpp"
+
+namespace bnx {
+namespace {
+
+class Key {
+ public:
+  Key() = default;
+  ~Key() {
+    if (key_ != nullptr) ::RegCloseKey(key_);
+  }
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+  HKEY* out() { return &key_; }
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+}  // namespace
+
+std::string RegistrySettings::KeyPath(const std::string& app, const std::string& section) {
+  return "Software\\VB and VBA Program Settings\\" + app + "\\" + section;
+}
+
+std::string RegistrySettings::Get(const std::string& app, const std::string& section, const std::string& key,
+                                  const std::string& fallback) {
+  Key handle;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(app, section).c_str(), 0, KEY_QUERY_VALUE, handle.out()) !=
+      ERROR_SUCCESS) {
+    return fallback;
+  }
+  DWORD type = 0;
+  DWORD size = 0;
+  if (::RegQueryValueExA(handle.get(), key.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    return fallback;
+  }
+  // The value may change between the two calls; ask again with the size it then has.
+  std::string value;
+  LONG status = ERROR_MORE_DATA;
+  while (status == ERROR_MORE_DATA) {
+    value.assign(size, '\0');
+    status = ::RegQueryValueExA(handle.get(), key.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
+                                &size);
+  }
+  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return fallback;
+  value.resize(size);
+  // The stored text ends with its NUL, or with none when another program wrote it carelessly.
+  const std::size_t end = value.find('\0');
+  if (end != std::string::npos) value.resize(end);
+  return value;
+}
+
+void RegistrySettings::Set(const std::string& app, const std::string& section, const std::string& key,
+                           const std::string& value) {
+  Key handle;
+  if (::RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(app, section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_SET_VALUE, nullptr, handle.out(), nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  ::RegSetValueExA(handle.get(), key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+}
+
+void RegistrySettings::Flush() { ::RegFlushKey(HKEY_CURRENT_USER); }
+
+}  // namespace bnx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include "core/file_system.hpp"
+
+namespace bnx {
+
+// The installer's paths on Windows, through the 8-bit "A" functions, so that paths stay in the system
+// code page exactly as the core holds them. Names are matched as Windows matches them (ignoring case);
+// entries with the hidden or system attribute are left out of presence tests and listings.
+class Win32FileSystem final : public FileSystem {
+ public:
+  // How a replace that another program blocks for a moment (a virus scanner opening the new file, an
+  // editor holding the old one) is retried before it fails.
+  struct Retry {
+    int attempts = 6;
+    // Called before attempt 2, 3, ... with the number of the attempt that failed (1 and up).
+    // Empty: waits 50 ms, doubling each time (about 1.5 s in all).
+    std::function<void(int failedAttempt)> wait;
+  };
+
+  Win32FileSystem() = default;
+  explicit Win32FileSystem(Retry retry) : retry_(std::move(retry)) {}
+
+  bool Exists(const std::string& path) override;
+  bool IsOrdinaryFile(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
+  std::vector<std::string> ListEntries(const std::string& folder) override;
+  std::vector<std::string> ListFiles(const std::string& folder) override;
+  void CreateFolder(const std::string& path) override;
+  void CopyFile(const std::string& from, const std::string& to) override;
+  std::string ReadFile(const std::string& path) override;
+  void WriteFile(const std::string& path, std::string_view bytes) override;
+
+ private:
+  // Runs `step` until it succeeds, retrying while it fails with a sharing violation or access denied;
+  // returns 0 or the last error code.
+  unsigned long WithRetry(const std::function<bool()>& step);
+
+  Retry retry_;
+};
+
+}  // namespace bnx

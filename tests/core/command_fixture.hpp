@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "core/commands.hpp"
+#include "core/errors.hpp"
+#include "installer_fixture.hpp"
+
+namespace bnx::testing {
+
+inline constexpr const char* kHeader =
+    "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n";
+
+// A table with two game fighters and nine backgrounds.
+inline constexpr const char* kTable =
+    "[game]\r\n"
+    "<object>\r\n"
+    "1 fighter.dat\r\n"
+    "2 fighter2.dat\r\n"
+    "<object_end>\r\n"
+    "<background>\r\n"
+    "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n"
+    "<background_end>\r\n";
+
+// The tags of Config.dat, each written on lines of its own.
+using Tags = std::map<std::string, std::string>;
+
+inline Tags FighterTags() {
+  return {{"Name", "Zed"},
+          {"Creator", "Someone"},
+          {"Description", "A fighter."},
+          {"Image", "pic.bmp"},
+          {"Type", "0"},
+          {"Install", "zed.dat , sprite\\zed.dat"},
+          {"Data", "<id> zed\r\n  sprite\\zed.dat"}};
+}
+
+// What a command did: came back to the window, ended the program, or raised a run-time error.
+enum class Outcome { kReturned, kEnded, kRaised };
+
+// A game folder (markers, a table) and a package, with the game folder in txtPath.
+struct CommandFixture : InstallerFixture {
+  CommandFixture() {
+    game.MakeFolder("bg");
+    game.MakeFolder("sprite");
+    game.Write("Data/Data.txt", kTable);
+    window.path = game.str();
+    SetPackage(FighterTags());
+  }
+
+  // Writes Config.dat with the tags, the package files the fighter's script names, and sets lblName.
+  void SetPackage(const Tags& tags) {
+    std::string config;
+    for (const auto& [tag, value] : tags) config += "<" + tag + ">\r\n" + value + "\r\n</" + tag + ">\r\n";
+    Package("Config.dat", config);
+    Package("zed.dat", "zed bytes");
+    auto name = tags.find("Name");
+    window.name = name == tags.end() ? "" : name->second;
+  }
+
+  void WriteConfig(const std::string& bytes) { Package("Config.dat", bytes); }
+
+  std::string Table() const { return game.Read("Data/Data.txt"); }
+  std::string Ledger() const { return game.Read("Data/InstalledItems.txt"); }
+  bool HasLedger() const { return game.Has("Data/InstalledItems.txt"); }
+
+  Outcome Install() { return Run(InstallCommand, session); }
+  Outcome Uninstall() { return Run(UninstallCommand, session); }
+
+  // A fresh window for the next run of the program, keeping the folder and the item's name.
+  void Restart() {
+    window.messages.clear();
+    window.calls.clear();
+    window.ended = false;
+  }
+
+  std::string LastMessage() const { return window.messages.empty() ? "(none)" : window.messages.back().text; }
+
+  static Outcome Run(void (*command)(Session&), Session& on) {
+    try {
+      command(on);
+    } catch (const ProgramEnded&) {
+      return Outcome::kEnded;
+    } catch (const RuntimeError&) {
+      return Outcome::kRaised;
+    }
+    return Outcome::kReturned;
+  }
+};
+
+}  // namespace bnx::testing

@@ -1,0 +1,212 @@
+#include "core/ledger.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/credits.hpp"
+#include "core/errors.hpp"
+#include "core/text_lines.hpp"
+#include "session_fixture.hpp"
+
+namespace bnx {
+namespace {
+
+using testing::SessionFixture;
+using Lines = std::vector<std::string>;
+
+const std::string kH1 = "This file documents the installed items in the game.\r\n";
+const std::string kH2 = "Do not touch or delete this file!\r\n";
+const std::string kSep = "<-------------->\r\n";
+const std::string kEmpty = kH1 + kH2 + "\r\n";
+// The stored form holding the records A (a1) and B (b1).
+const std::string kAB = kH1 + kH2 + kSep + "A\r\na1\r\n" + kSep + "B\r\nb1\r\n\r\n";
+
+TEST(LedgerPath, LiesInTheDataFolder) {
+  EXPECT_EQ(LedgerPath("C:\\Game"), "C:\\Game\\Data\\InstalledItems.txt");
+}
+
+TEST(SplitParts, SplitsAtSeparatorLinesOnly) {
+  EXPECT_EQ(SplitParts(""), Lines{});
+  EXPECT_EQ(SplitParts(kEmpty), Lines{kEmpty});
+  EXPECT_EQ(SplitParts(kAB), (Lines{kH1 + kH2, "A\r\na1\r\n", "B\r\nb1\r\n\r\n"}));
+  // A line that merely ends in the separator also ends a part; one that only starts with it does not.
+  EXPECT_EQ(SplitParts("x<-------------->\r\nA\r\n"), (Lines{"x", "A\r\n"}));
+  EXPECT_EQ(SplitParts("<-------------->x\r\n"), Lines{"<-------------->x\r\n"});
+  EXPECT_EQ(SplitParts("<--------------->\r\n"), Lines{"<--------------->\r\n"});
+}
+
+TEST(FirstLine, IsTheTextUpToTheFirstLineBreak) {
+  EXPECT_EQ(FirstLine("A\r\na1\r\n"), "A");
+  EXPECT_EQ(FirstLine("A\na1\r\n"), "A\na1");
+  EXPECT_EQ(FirstLine("no break"), "no break");
+  EXPECT_EQ(FirstLine(""), "");
+  EXPECT_EQ(FurtherLines("A\r\na1\r\n \r\na2\r\n\r\n"), (Lines{"a1", " ", "a2", "", ""}));
+  EXPECT_EQ(FurtherLines("A"), Lines{});
+  EXPECT_EQ(FurtherLines(""), Lines{});
+}
+
+TEST(FindRecord, ComparesTheNameLinesOfTheRecordsExactly) {
+  struct Case {
+    const char* what;
+    std::string ledger;
+    std::string name;
+    std::size_t index;
+  } cases[] = {
+      {"first record", kAB, "A", 1},
+      {"second record", kAB, "B", 2},
+      {"other case", kAB, "a", 0},
+      {"trailing blank", kAB, "A ", 0},
+      {"an entry line is no name", kAB, "a1", 0},
+      {"the header is no record", kAB, "This file documents the installed items in the game.", 0},
+      {"zero bytes", "", "A", 0},
+      {"header only", kEmpty, "", 0},
+      {"two records of the name: the first", kH1 + kSep + "A\r\nx\r\n" + kSep + "A\r\ny\r\n", "A", 1},
+      {"a name of several lines", kAB, "A\r\na1", 0},
+      {"a part without text never matches", kSep + kSep + "A\r\n", "", 0},
+      {"after a part without text", kSep + kSep + "A\r\n", "A", 2},
+      {"a record with an empty name line", kSep + "\r\nx\r\n", "", 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FindRecord(SplitParts(RebuildText(c.ledger)), c.name), c.index) << c.what;
+}
+
+class IsInstalledTest : public ::testing::Test, public SessionFixture {
+ protected:
+  IsInstalledTest() {
+    MakeGameFolder("game");
+    window.path = At("game");
+    window.name = "A";
+  }
+  void ExpectInstalled(bool installed, const std::string& what) {
+    window.calls.clear();
+    EXPECT_EQ(IsInstalled(session), installed) << what;
+    EXPECT_EQ(window.calls,
+              (Lines{"SetCreditCaption", installed ? "EnableCommands uninstall" : "EnableCommands install"}))
+        << what;
+    EXPECT_EQ(window.installEnabled, !installed) << what;
+    EXPECT_EQ(window.uninstallEnabled, installed) << what;
+  }
+};
+
+TEST_F(IsInstalledTest, FollowsTheLedgerOfTheFolderShown) {
+  ExpectInstalled(false, "no ledger");
+  EXPECT_EQ(window.creditCaption, CreditLine());
+  const std::pair<std::string, bool> cases[] = {
+      {kAB, true},
+      {"", false},
+      {kEmpty, false},
+      {kH1 + kH2 + kSep + "a\r\n\r\n", false},
+      {kH1 + kH2 + kSep + "A \r\n\r\n", false},
+      {kH1 + kSep + "A\r\n" + kSep + "A\r\n", true},
+      {"A\r\n" + kSep + "B\r\n", false},
+      {kH1 + kSep + "A", true},
+      {kH1 + "\r" + kSep.substr(0, 16) + "\rA\r", true},
+  };
+  for (const auto& [ledger, installed] : cases) {
+    temp.Write("game/data/InstalledItems.txt", ledger);
+    ExpectInstalled(installed, ledger);
+  }
+}
+
+TEST_F(IsInstalledTest, ItemNamedLikeTheFirstHeaderLineIsNotInstalled) {
+  temp.Write("game/data/InstalledItems.txt", kEmpty);
+  window.name = "This file documents the installed items in the game.";
+  ExpectInstalled(false, "header line 1");
+}
+
+TEST_F(IsInstalledTest, LedgerThatIsAFolderCountsAsAbsent) {
+  temp.MakeFolder("game/data/InstalledItems.txt");
+  ExpectInstalled(false, "folder");
+}
+
+TEST_F(IsInstalledTest, FindsTheLedgerWhateverTheCaseOfItsName) {
+  temp.Write("game/data/installeditems.TXT", kAB);
+  ExpectInstalled(true, "other case");
+}
+
+TEST_F(IsInstalledTest, ReadsTheFolderTextAgainAtEveryCall) {
+  temp.Write("game/data/InstalledItems.txt", kAB);
+  ExpectInstalled(true, "game");
+  window.path = "";
+  ExpectInstalled(false, "empty folder text");
+  window.path = At("game");
+  window.name = "B";
+  ExpectInstalled(true, "other name");
+}
+
+TEST(CleanedText, KeepsTheNonEmptyLinesAndClosesWithOneEmptyLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "\r\n"},
+      {"\r\n\r\n\r\n", "\r\n"},
+      {"\r\r\n\r", "\r\n"},
+      {kAB, kAB},
+      {kEmpty, kEmpty},
+      {"a\r\n\r\nb", "a\r\nb\r\n\r\n"},
+      {"a\rb\r\r", "a\r\nb\r\n\r\n"},
+      {" \r\n\t\r\n", " \r\n\t\r\n\r\n"},
+      {"\n\r\na\nb\r\n", "\n\r\na\nb\r\n\r\n"},
+  };
+  for (const auto& [bytes, cleaned] : cases) {
+    EXPECT_EQ(CleanedText(bytes), cleaned) << bytes;
+    EXPECT_EQ(CleanedText(CleanedText(bytes)), cleaned) << "twice: " << bytes;
+  }
+}
+
+TEST(CleanText, RewritesTheFileInPlace) {
+  testing::TempFolder temp;
+  testing::NativeFileSystem fs;
+  temp.Write("f.txt", "\r\nx\r\n\r\ny");
+  CleanText(fs, temp.str() + "\\f.txt");
+  EXPECT_EQ(temp.Read("f.txt"), "x\r\ny\r\n\r\n");
+  CleanText(fs, temp.str() + "\\f.txt");
+  EXPECT_EQ(temp.Read("f.txt"), "x\r\ny\r\n\r\n");
+  EXPECT_THROW(CleanText(fs, temp.str() + "\\missing.txt"), RuntimeError);
+  EXPECT_FALSE(temp.Has("missing.txt"));
+}
+
+TEST(LedgerWithRecord, AppendsTheRecordAndLeavesTheStoredForm) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> existing;
+    std::string name, entry, ledger;
+  } cases[] = {
+      {"first install", std::nullopt, "N", "E1\r\nE2", kH1 + kH2 + kSep + "N\r\nE1\r\nE2\r\n\r\n"},
+      {"onto records", kAB, "C", "c1",
+       kH1 + kH2 + kSep + "A\r\na1\r\n" + kSep + "B\r\nb1\r\n" + kSep + "C\r\nc1\r\n\r\n"},
+      {"after a last line without a break", kH1 + kH2.substr(0, kH2.size() - 2), "N", "E",
+       kH1 + kH2 + kSep + "N\r\nE\r\n\r\n"},
+      {"after a lone CR", kH1 + kH2.substr(0, kH2.size() - 1), "N", "E", kH1 + kH2 + kSep + "N\r\nE\r\n\r\n"},
+      {"an existing empty ledger gets no header", std::string(), "N", "E", kSep + "N\r\nE\r\n\r\n"},
+      {"empty lines of the entry dropped", std::nullopt, "N", "\r\nE1\r\n\r\nE2\r\n",
+       kH1 + kH2 + kSep + "N\r\nE1\r\nE2\r\n\r\n"},
+      {"a blank entry line kept", std::nullopt, "N", " ", kH1 + kH2 + kSep + "N\r\n \r\n\r\n"},
+      {"an empty entry", std::nullopt, "N", "", kH1 + kH2 + kSep + "N\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string* existing = c.existing ? &*c.existing : nullptr;
+    const std::string ledger = LedgerWithRecord(existing, c.name, c.entry);
+    EXPECT_EQ(ledger, c.ledger) << c.what;
+    EXPECT_EQ(FindRecord(SplitParts(RebuildText(ledger)), c.name), SplitParts(ledger).size() - 1) << c.what;
+  }
+}
+
+TEST(LedgerWithoutRecord, DropsThePartAndLeavesTheStoredForm) {
+  const Lines parts = SplitParts(RebuildText(kAB));
+  // The text as written back before cleaning: an empty line before each separator and at the end.
+  EXPECT_EQ(RebuiltWithout(parts, 1) + "\r\n", kH1 + kH2 + "\r\n" + kSep + "B\r\nb1\r\n\r\n\r\n");
+  EXPECT_EQ(LedgerWithoutRecord(parts, 1), kH1 + kH2 + kSep + "B\r\nb1\r\n\r\n");
+  EXPECT_EQ(LedgerWithoutRecord(parts, 2), kH1 + kH2 + kSep + "A\r\na1\r\n\r\n");
+  EXPECT_EQ(LedgerWithoutRecord(parts, 0), kAB);
+  EXPECT_EQ(LedgerWithoutRecord(SplitParts(RebuildText(kH1 + kH2 + kSep + "A\r\na1\r\n\r\n")), 1), kEmpty);
+  // Two records of one name: the one nearer the top goes.
+  const std::string twice = kH1 + kH2 + kSep + "A\r\nx\r\n" + kSep + "A\r\ny\r\n\r\n";
+  const Lines twiceParts = SplitParts(RebuildText(twice));
+  EXPECT_EQ(LedgerWithoutRecord(twiceParts, FindRecord(twiceParts, "A")),
+            kH1 + kH2 + kSep + "A\r\ny\r\n\r\n");
+  // A ledger of zero bytes has no parts: it comes out as one empty line.
+  EXPECT_EQ(LedgerWithoutRecord({}, 0), "\r\n");
+}
+
+}  // namespace
+}  // namespace bnx

@@ -1,0 +1,408 @@
+// The real installer window driven as a player would, on real temporary folders: start-up, typing the
+// folder, Install and Uninstall to the end, Browse, the About window, the links and closing the window.
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/credits.hpp"
+#include "modal_answers.hpp"
+#include "package_fixture.hpp"
+#include "ui/qt/about_window.hpp"
+#include "ui/qt/click_label.hpp"
+#include "ui/qt/folder_browse.hpp"
+#include "ui/qt/installer.hpp"
+
+using bnx::testing::kLedgerHeader;
+using bnx::testing::ModalAnswers;
+using bnx::testing::PackageFixture;
+
+namespace {
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened << url; }
+};
+
+const char* kTable =
+    "<object>\r\n1, fighters/one.def\r\n2, fighters/two.def\r\n<object_end>\r\n"
+    "<background>\r\n1, bg/sky.def\r\n<background_end>\r\n";
+
+void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+}  // namespace
+
+class InstallerFlowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    exits_.clear();
+    bnx::qt::SetExitHook([this](int code) { exits_ << code; });
+    fixture_ = std::make_unique<PackageFixture>();
+  }
+  void cleanup() {
+    bnx::qt::SetExitHook({});
+    bnx::MFolderBrowse::SetPicker({});
+    fixture_.reset();
+  }
+
+  void startup_fillsTheWindowFromThePackage_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("fighter") << "0" << "Install Fighter";
+    QTest::newRow("weapon") << "1" << "Install Weapon";
+    QTest::newRow("background") << "2" << "Install Background";
+    QTest::newRow("zero and a blank") << "0 " << "Install Background";
+  }
+  void startup_fillsTheWindowFromThePackage() {
+    QFETCH(QString, type);
+    QFETCH(QString, topic);
+    fixture_->WriteFighter("Kim", type.toStdString());
+    fixture_->WriteTable();
+    fixture_->Remember(fixture_->Game());
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    auto& w = installer.Window();
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.windowTitle(), topic);
+    QCOMPARE(w.Label("lblTopic")->text(), topic);
+    QCOMPARE(w.Label("lblName")->text(), QString("Kim"));
+    QCOMPARE(w.Label("lblCreator")->text(), QString("By Kim Lee"));
+    QCOMPARE(w.Description()->toPlainText(), QString("A quick fighter.\nSecond line."));
+    QCOMPARE(w.Picture()->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(w.PathBox()->text(), PackageFixture::Q(fixture_->Game()));
+    QCOMPARE(w.Link("lblAbout")->text(), QString::fromStdString(bnx::CreditLine()));
+    QVERIFY(w.Button("cmdInstall")->isEnabled());
+    QVERIFY(!w.Button("cmdUninstall")->isEnabled());
+    QCOMPARE(w.size(), QSize(334, 400));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.PathBox()));
+    QVERIFY(player.boxes.empty());
+    QVERIFY(exits_.isEmpty());
+  }
+
+  void startup_missingPictureIsReportedAndTheWindowOpensWithout() {
+    fixture_->WriteFighter("Kim");
+    fixture_->Remember(fixture_->Game());
+    std::filesystem::remove(fixture_->Files() / "pic.png");
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    QCOMPARE(player.boxes.size(), size_t(1));
+    QCOMPARE(player.boxes[0].text, QString("The item picture does not exist"));
+    QCOMPARE(player.boxes[0].title, QString("Error"));
+    QCOMPARE(player.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(installer.Window().isVisible());
+    QVERIFY(installer.Window().Picture()->pixmap().isNull());
+    QVERIFY(exits_.isEmpty());
+  }
+
+  void startup_withoutPackageDescriptionEndsBeforeTheWindowShows() {
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(!installer.Start(PackageFixture::Q(fixture_->Program())));
+    QCOMPARE(player.boxes.size(), size_t(1));
+    QCOMPARE(player.boxes[0].text, QString("The configuration file 'config.dat' does not exist"));
+    QCOMPARE(player.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(exits_, QList<int>{0});
+    QVERIFY(!installer.Window().isVisible());
+  }
+
+  void startup_unreadablePictureIsARuntimeError() {
+    fixture_->WriteFighter("Kim");
+    fixture_->Root().Write("program/Files/pic.png", "this is no picture");
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(!installer.Start(PackageFixture::Q(fixture_->Program())));
+    QCOMPARE(player.boxes.size(), size_t(1));
+    QCOMPARE(player.boxes[0].title, QString("Error"));
+    QCOMPARE(player.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY2(player.boxes[0].text.contains("pic.png"), qPrintable(player.boxes[0].text));
+    QCOMPARE(exits_, QList<int>{1});
+    QVERIFY(!installer.Window().isVisible());
+  }
+
+  void startup_firstRunFindsAndRemembersTheGameFolder() {
+    fixture_->WriteFighter("Kim");
+    const auto defaultFolder = fixture_->Root().path() / "drive_c" / "Program Files" / "Brawlnix";
+    for (const char* marker : {"data", "sprite", "bg"}) std::filesystem::create_directories(defaultFolder / "BNX_v1.9c" / marker);
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    installer.CurrentSession().defaultGameRoots = {defaultFolder.string() + "/"};
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    const QString found = PackageFixture::Q(defaultFolder) + "/BNX_v1.9c";
+    QCOMPARE(installer.Window().PathBox()->text(), found);
+    QCOMPARE(fixture_->Remembered(), found);
+  }
+
+  void typing_switchesInstallAndUninstallAsTheLedgerSays() {
+    fixture_->WriteFighter("Kim");
+    fixture_->WriteTable();
+    fixture_->Root().Write("game/data/InstalledItems.txt",
+                           std::string(kLedgerHeader) + "<-------------->\r\nKim\r\n3, kim.def\r\n\r\n");
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    installer.CurrentSession().defaultGameRoots = {};
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    auto& w = installer.Window();
+    QCOMPARE(w.PathBox()->text(), QString());
+    const QString game = PackageFixture::Q(fixture_->Game());
+    for (qsizetype typed = 1; typed <= game.size(); ++typed) {
+      QTest::keyClick(w.PathBox(), game[typed - 1].toLatin1());
+      const bool whole = typed == game.size();
+      QCOMPARE(w.PathBox()->text(), game.left(typed));
+      QCOMPARE(w.Button("cmdUninstall")->isEnabled(), whole);
+      QCOMPARE(w.Button("cmdInstall")->isEnabled(), !whole);
+    }
+    QTest::keyClick(w.PathBox(), 'x');
+    QVERIFY(w.Button("cmdInstall")->isEnabled());
+    QTest::keyClick(w.PathBox(), Qt::Key_Backspace);
+    QVERIFY(w.Button("cmdUninstall")->isEnabled());
+    // Clearing the box runs the check too.
+    w.PathBox()->selectAll();
+    QTest::keyClick(w.PathBox(), Qt::Key_Delete);
+    QVERIFY(w.Button("cmdInstall")->isEnabled());
+    QVERIFY(!w.Button("cmdUninstall")->isEnabled());
+    QVERIFY(player.boxes.empty());
+  }
+
+  void install_copiesRecordsReportsAndEnds() {
+    fixture_->WriteFighter("Kim");
+    fixture_->WriteTable();
+    fixture_->Remember(fixture_->Game());
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    Click(installer.Window().Button("cmdInstall"));
+
+    QCOMPARE(player.boxes.size(), size_t(1));
+    QCOMPARE(player.boxes[0].text, QString("The fighter 'Kim' was successfully installed!"));
+    QCOMPARE(player.boxes[0].title, QString("Install"));
+    QCOMPARE(player.boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(exits_, QList<int>{0});
+    const auto& root = fixture_->Root();
+    QCOMPARE(root.Read("game/data/kim.def"), std::string("[Info]\r\nname = Kim\r\n"));
+    QCOMPARE(root.Read("game/kim/kim.sff"), std::string("sprites"));
+    QCOMPARE(root.Read("game/kim/kim.snd"), std::string("sounds"));
+    QCOMPARE(root.Read("game/data/data.txt"),
+             std::string("<object>\r\n1, fighters/one.def\r\n3, kim.def\r\n2, fighters/two.def\r\n<object_end>\r\n"
+                         "<background>\r\n1, bg/sky.def\r\n<background_end>\r\n\r\n"));
+    QCOMPARE(root.Read("game/data/InstalledItems.txt"),
+             std::string(kLedgerHeader) + "<-------------->\r\nKim\r\n3, kim.def\r\n\r\n");
+    QCOMPARE(fixture_->Remembered(), PackageFixture::Q(fixture_->Game()));
+  }
+
+  void install_intoNoGameFolderIsRefusedAndTheWindowStays() {
+    fixture_->WriteFighter("Kim");
+    fixture_->Remember(fixture_->Root().path() / "elsewhere");
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    Click(installer.Window().Button("cmdInstall"));
+    QCOMPARE(player.boxes.size(), size_t(1));
+    QCOMPARE(player.boxes[0].text, QString("This path is not valid: it is not a folder of Brawlnix."));
+    QVERIFY(exits_.isEmpty());
+    QVERIFY(installer.Window().isVisible());
+  }
+
+  void uninstall_removesTheEntryAndRecordReportsAndEnds() {
+    fixture_->WriteFighter("Kim");
+    const auto& root = fixture_->Root();
+    root.Write("game/data/data.txt",
+               "<object>\r\n1, fighters/one.def\r\n3, kim.def\r\n2, fighters/two.def\r\n<object_end>\r\n");
+    root.Write("game/data/InstalledItems.txt", std::string(kLedgerHeader) +
+                                                   "<-------------->\r\nAda\r\n4, ada.def\r\n"
+                                                   "<-------------->\r\nKim\r\n3, kim.def\r\n\r\n");
+    root.Write("game/data/kim.def", "copied earlier");
+    fixture_->Remember(fixture_->Game());
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    QVERIFY(installer.Window().Button("cmdUninstall")->isEnabled());
+    QVERIFY(!installer.Window().Button("cmdInstall")->isEnabled());
+    Click(installer.Window().Button("cmdUninstall"));
+
+    QCOMPARE(player.boxes.size(), size_t(1));
+    QCOMPARE(player.boxes[0].text, QString("The fighter 'Kim' was successfuly Uninstalled."));
+    QCOMPARE(player.boxes[0].title, QString("Uninstall"));
+    QCOMPARE(player.boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(exits_, QList<int>{0});
+    QCOMPARE(root.Read("game/data/data.txt"),
+             std::string("<object>\r\n1, fighters/one.def\r\n2, fighters/two.def\r\n<object_end>\r\n\r\n"));
+    QCOMPARE(root.Read("game/data/InstalledItems.txt"),
+             std::string(kLedgerHeader) + "<-------------->\r\nAda\r\n4, ada.def\r\n\r\n");
+    QCOMPARE(root.Read("game/data/kim.def"), std::string("copied earlier"));
+  }
+
+  void browse_acceptsOnlyAGameFolder_data() {
+    QTest::addColumn<QString>("chosen");  // relative to the test's folder; "-" for a cancelled picker
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("game folder") << "game" << true << QString();
+    QTest::newRow("no game folder") << "program" << false
+                                    << "This path is not valid: it is not a folder of Brawlnix.";
+    QTest::newRow("cancelled") << "-" << false << QString();
+  }
+  void browse_acceptsOnlyAGameFolder() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, accepted);
+    QFETCH(QString, message);
+    fixture_->WriteFighter("Kim");
+    fixture_->Root().Write("game/data/InstalledItems.txt",
+                           std::string(kLedgerHeader) + "<-------------->\r\nKim\r\n3, kim.def\r\n\r\n");
+    const QString before = PackageFixture::Q(fixture_->Root().path() / "old");
+    fixture_->Remember(before.toStdString());
+    const QString answer = chosen == "-" ? QString() : PackageFixture::Q(fixture_->Root().path() / chosen.toStdString());
+
+    QWidget* owner = nullptr;
+    QString title, start;
+    bnx::MFolderBrowse::SetPicker([&](QWidget* o, const QString& t, const QString& s) {
+      owner = o, title = t, start = s;
+      return answer;
+    });
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    auto& w = installer.Window();
+    Click(w.Button("cmdBrowse"));
+
+    QCOMPARE(owner, static_cast<QWidget*>(&w));
+    QCOMPARE(title, QString("Choose Brawlnix folder:"));
+    QCOMPARE(start, QString("/"));
+    QCOMPARE(w.PathBox()->text(), accepted ? answer : before);
+    QCOMPARE(fixture_->Remembered(), accepted ? answer : before);
+    QCOMPARE(w.Button("cmdUninstall")->isEnabled(), accepted);
+    QCOMPARE(player.boxes.size(), size_t(message.isEmpty() ? 0 : 1));
+    if (!message.isEmpty()) QCOMPARE(player.boxes[0].text, message);
+    QVERIFY(exits_.isEmpty());
+  }
+
+  void about_opensModallyWithTheArrowOverItsLabel() {
+    fixture_->WriteFighter("Kim");
+    fixture_->Remember(fixture_->Game());
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    auto& w = installer.Window();
+    QWidget* aboutLabel = w.Link("lblAbout2");
+    QCOMPARE(aboutLabel->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(aboutLabel->cursor().hotSpot(), QPoint(5, 0));
+
+    // Twice: a second opening shows the same window. What the player sees is noted while the window is
+    // open and checked after it has closed, so a failing check cannot leave it open.
+    for (int round = 0; round < 2; ++round) {
+      QWidget* opened = nullptr;
+      Qt::CursorShape pointerWhileOpen{};
+      QPoint emailHotSpot, websiteHotSpot;
+      QRect aboutFrame;
+      player.Then([&](QWidget* modal) {
+        opened = modal;
+        pointerWhileOpen = aboutLabel->cursor().shape();
+        emailHotSpot = w.About().Email()->cursor().hotSpot();
+        websiteHotSpot = w.About().Website()->cursor().hotSpot();
+        aboutFrame = modal->geometry();
+        modal->close();
+      });
+      Click(aboutLabel);
+      QTRY_VERIFY(opened != nullptr);
+      QTRY_VERIFY(!w.About().isVisible());
+      QCOMPARE(opened, static_cast<QWidget*>(&w.About()));
+      QCOMPARE(pointerWhileOpen, Qt::ArrowCursor);
+      QCOMPARE(emailHotSpot, QPoint(5, 0));
+      QCOMPARE(websiteHotSpot, QPoint(5, 0));
+      // Centred over the main window.
+      QVERIFY2((aboutFrame.center() - w.geometry().center()).manhattanLength() <= 2,
+               qPrintable(QString("about %1,%2 %3x%4 over main %5,%6 %7x%8")
+                              .arg(aboutFrame.x()).arg(aboutFrame.y()).arg(aboutFrame.width()).arg(aboutFrame.height())
+                              .arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+      QCOMPARE(aboutLabel->cursor().shape(), Qt::BitmapCursor);
+      QCOMPARE(aboutLabel->cursor().hotSpot(), QPoint(5, 0));
+      QCOMPARE(static_cast<QLabel*>(w.About().Control("Label1"))->text(), QString("BNX Items Installer"));
+    }
+    QVERIFY(exits_.isEmpty());
+    QCOMPARE(player.unexpectedWindows, 0);
+  }
+
+  void links_openTheSiteAndANewMail() {
+    fixture_->WriteFighter("Kim");
+    fixture_->Remember(fixture_->Game());
+    UrlCatcher catcher;
+    for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    auto& w = installer.Window();
+    Click(w.Link("lblAbout"));
+    player.Then([&](QWidget* modal) {
+      Click(w.About().Email());
+      Click(w.About().Website());
+      modal->close();
+    });
+    Click(w.Link("lblAbout2"));
+    QTRY_VERIFY(!w.About().isVisible());
+    for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);
+
+    const QUrl site(QString::fromStdString(bnx::CreditLinkTarget()));
+    QVERIFY(site.scheme().startsWith("http"));
+    QCOMPARE(catcher.opened, (QList<QUrl>{site, QUrl("mailto:" + QString::fromStdString(bnx::AuthorEmail())),
+                                          QUrl(QString::fromStdString(bnx::WebsiteLinkTarget()))}));
+    QVERIFY(player.boxes.empty());
+    QVERIFY(exits_.isEmpty());
+  }
+
+  void focus_followsTheTabOrderSkippingTheDisabledButton_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("not installed") << false
+                                   << QStringList{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription", "txtPath"};
+    QTest::newRow("installed") << true
+                               << QStringList{"txtPath", "cmdBrowse", "txtDescription", "cmdUninstall", "txtPath"};
+  }
+  void focus_followsTheTabOrderSkippingTheDisabledButton() {
+    QFETCH(bool, installed);
+    QFETCH(QStringList, order);
+    fixture_->WriteFighter("Kim");
+    if (installed) {
+      fixture_->Root().Write("game/data/InstalledItems.txt",
+                             std::string(kLedgerHeader) + "<-------------->\r\nKim\r\n3, kim.def\r\n\r\n");
+    }
+    fixture_->Remember(fixture_->Game());
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    QVERIFY(QTest::qWaitForWindowActive(&installer.Window()));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), order.front());
+    for (qsizetype i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTRY_COMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+  }
+
+  void closing_endsTheProgramAndNothingRunsAfter() {
+    fixture_->WriteFighter("Kim");
+    fixture_->WriteTable();
+    fixture_->Remember(fixture_->Game());
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    QVERIFY(installer.Window().close());
+    QCOMPARE(exits_, QList<int>{0});
+    QVERIFY(installer.Dispatch().Ended());
+    installer.Window().Button("cmdInstall")->click();
+    QVERIFY(player.boxes.empty());
+    QVERIFY(!fixture_->Root().Has("game/data/InstalledItems.txt"));
+    QCOMPARE(fixture_->Root().Read("game/data/data.txt"), std::string(kTable));
+  }
+
+ private:
+  QList<int> exits_;
+  std::unique_ptr<PackageFixture> fixture_;
+};
+
+QTEST_MAIN(InstallerFlowTest)
+#include "installer_flow_test.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+// The file system of the platform the tests are built for, so that one test of the core runs on
+// Linux against PosixFileSystem and under Windows (or Wine) against Win32FileSystem.
+#if defined(_WIN32)
+#include "platform/win32_file_system.hpp"
+#else
+#include "platform/posix_file_system.hpp"
+#endif
+
+namespace bnx::testing {
+
+#if defined(_WIN32)
+using NativeFileSystem = Win32FileSystem;
+#else
+using NativeFileSystem = PosixFileSystem;
+#endif
+
+}  // namespace bnx::testing

@@ -1,0 +1,72 @@
+#include "ui/qt/event_dispatch.hpp"
+
+#include <QMessageBox>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+#include "core/errors.hpp"
+#include "core/window_ops.hpp"
+#include "ui/qt/text_bytes.hpp"
+
+namespace bnx::qt {
+namespace {
+
+ExitHook& Hook() {
+  static ExitHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetExitHook(ExitHook hook) { Hook() = std::move(hook); }
+
+void ExitProgram(int code) {
+  if (Hook()) {
+    Hook()(code);
+    return;
+  }
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+Dispatcher::Dispatcher(SettingsStore& settings) : settings_(settings) {}
+
+void Dispatcher::Run(const std::function<void()>& handler) {
+  if (ended_) return;
+  std::string error;
+  try {
+    handler();
+    return;
+  } catch (const ProgramEnded&) {
+    End(0);
+    return;
+  } catch (const std::exception& e) {
+    // RuntimeError above all; anything else the standard library raises is reported the same way.
+    error = e.what();
+  } catch (...) {
+    error = "An unknown error occurred.";
+  }
+  if (ended_) return;  // a nested handler ended the program while this one was unwinding
+  QWidget* owner = errorOwner_ != nullptr && errorOwner_->isVisible() ? errorOwner_ : nullptr;
+  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), DisplayText(error), QMessageBox::Ok,
+                  owner);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  End(1);
+}
+
+void Dispatcher::End(int code) {
+  if (ended_) return;
+  ended_ = true;
+  try {
+    settings_.Flush();
+  } catch (...) {
+    // The program is ending; a setting that cannot be saved now has nobody left to tell.
+  }
+  ExitProgram(code);
+}
+
+}  // namespace bnx::qt

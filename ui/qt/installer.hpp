@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include "core/session.hpp"
+#include "platform/posix_file_system.hpp"
+#include "ui/qt/event_dispatch.hpp"
+#include "ui/qt/main_window.hpp"
+#include "ui/qt/qt_settings_store.hpp"
+#include "ui/qt/qt_window_ops.hpp"
+
+namespace bnx::qt {
+
+// One run of the installer on Linux: the main window wired to the core's handlers, each event run
+// through the dispatcher, on the machine's file system and the user's settings.
+class Installer {
+ public:
+  Installer();
+  Installer(const Installer&) = delete;
+  Installer& operator=(const Installer&) = delete;
+
+  // The window's Load: the start-up sequence for the package beside `programFolder`, then the window is
+  // shown. False when the start-up sequence ended the program instead.
+  bool Start(const QString& programFolder);
+
+  MainWindow& Window() { return window_; }
+  Session& CurrentSession() { return session_; }
+  Dispatcher& Dispatch() { return dispatch_; }
+
+ private:
+  void Wire();
+  // Connects a signal to a handler run through the dispatcher.
+  template <typename Sender, typename Signal, typename Handler>
+  void On(Sender* sender, Signal signal, Handler handler);
+
+  PosixFileSystem fs_;
+  QtSettingsStore settings_;
+  Dispatcher dispatch_;
+  MainWindow window_;
+  QtWindowOps ops_;
+  Session session_;
+};
+
+}  // namespace bnx::qt

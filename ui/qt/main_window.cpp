@@ -1,0 +1,71 @@
+#include "ui/qt/main_window.hpp"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "ui/qt/about_window.hpp"
+#include "ui/qt/click_label.hpp"
+#include "ui/qt/pictures.hpp"
+
+namespace bnx::qt {
+
+MainWindow::MainWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint) {
+  controls_ = BuildForm(layout::MainWindow(), this);
+  setWindowIcon(QIcon(ProgramIcon()));
+  Label("picHand")->setPixmap(QPixmap::fromImage(HandPicture().image));
+
+  // The folder box is named by its prompt, for screen readers and for the prompt's own sake.
+  Label("Label1")->setBuddy(PathBox());
+  Description()->setAccessibleName(QStringLiteral("Description"));
+  Picture()->setAccessibleName(QStringLiteral("Picture of the item"));
+
+  connect(PathBox(), &QLineEdit::textChanged, this, [this] {
+    if (!settingPath_) emit pathEdited();
+  });
+  about_ = new AboutWindow(this);
+}
+
+MainWindow::~MainWindow() = default;
+
+QLabel* MainWindow::Label(const std::string& name) const { return static_cast<QLabel*>(controls_.at(name)); }
+ClickLabel* MainWindow::Link(const std::string& name) const { return static_cast<ClickLabel*>(controls_.at(name)); }
+QLabel* MainWindow::Picture() const { return Label("imgPicture"); }
+QPlainTextEdit* MainWindow::Description() const {
+  return static_cast<QPlainTextEdit*>(controls_.at("txtDescription"));
+}
+QLineEdit* MainWindow::PathBox() const { return static_cast<QLineEdit*>(controls_.at("txtPath")); }
+QPushButton* MainWindow::Button(const std::string& name) const {
+  return static_cast<QPushButton*>(controls_.at(name));
+}
+
+void MainWindow::SetPathText(const QString& text) {
+  settingPath_ = true;
+  PathBox()->setText(text);
+  settingPath_ = false;
+}
+
+void MainWindow::ShowCentred() {
+  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  PathBox()->setFocus(Qt::OtherFocusReason);
+  show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Closing never asks and is never refused; the handler ends the program.
+  event->accept();
+  emit closing();
+}
+
+}  // namespace bnx::qt
