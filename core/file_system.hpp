@@ -39,6 +39,12 @@ class FileSystem {
   virtual void CreateFolder(const std::string& path) = 0;
   // Copies one file, replacing a file of the target's name.
   virtual void CopyFile(const std::string& from, const std::string& to) = 0;
+  // Copies the files `names` (plain names) of folder `from` into folder `to` in their order, as CopyFile
+  // would one by one; the first that fails raises RuntimeError and the rest are not copied. An
+  // implementation may share work between the copies.
+  virtual void CopyFiles(const std::string& from, const std::vector<std::string>& names, const std::string& to) {
+    for (const std::string& name : names) CopyFile(from + "\\" + name, to + "\\" + name);
+  }
 
   // The whole content of a file, as bytes.
   virtual std::string ReadFile(const std::string& path) = 0;
