@@ -58,7 +58,12 @@ void RunFolderLine(Session& session, const ScriptLine& line, const std::string& 
   } catch (const RuntimeError&) {
     ReportCopyError(session, line);
   }
-  for (const auto& name : names) CopyOrReport(session, line, Below(from, name), Below(to, name));
+  // All at once, so that the file layer can look the destination folder up once for every name.
+  try {
+    session.fs.CopyFiles(from, names, to);
+  } catch (const RuntimeError&) {
+    ReportCopyError(session, line);
+  }
 }
 
 }  // namespace

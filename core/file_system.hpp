@@ -1,10 +1,18 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bnx {
+
+// An exclusive lock taken by FileSystem::LockFile, held for as long as the object lives.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
 
 // What the core needs of the machine's files. Paths are joined with "\" throughout the core;
 // an implementation maps them onto its own file system. Failures raise RuntimeError with a clear
@@ -31,6 +39,12 @@ class FileSystem {
   virtual void CreateFolder(const std::string& path) = 0;
   // Copies one file, replacing a file of the target's name.
   virtual void CopyFile(const std::string& from, const std::string& to) = 0;
+  // Copies the files `names` (plain names) of folder `from` into folder `to` in their order, as CopyFile
+  // would one by one; the first that fails raises RuntimeError and the rest are not copied. An
+  // implementation may share work between the copies.
+  virtual void CopyFiles(const std::string& from, const std::vector<std::string>& names, const std::string& to) {
+    for (const std::string& name : names) CopyFile(from + "\\" + name, to + "\\" + name);
+  }
 
   // The whole content of a file, as bytes.
   virtual std::string ReadFile(const std::string& path) = 0;
@@ -39,6 +53,16 @@ class FileSystem {
   // over the target, keeping its permissions. A target that exists but may not be written is refused
   // and left untouched; a failed write leaves no temporary file behind.
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
+
+  // Takes the exclusive lock of the file at `path`, which is created empty when absent, waiting up to
+  // `patience` while another holder, in this process or another, has it. None when it is still held
+  // then; a file that can be neither created nor opened raises RuntimeError. The file is left in place.
+  // File systems that no other installer can reach need no lock: by default every call gets one.
+  virtual std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) {
+    (void)path;
+    (void)patience;
+    return std::make_unique<FileLock>();
+  }
 };
 
 }  // namespace bnx

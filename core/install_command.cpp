@@ -7,13 +7,14 @@
 #include "core/copy_script.hpp"
 #include "core/errors.hpp"
 #include "core/fatal_message.hpp"
+#include "core/file_update.hpp"
 #include "core/game_folder.hpp"
+#include "core/game_lock.hpp"
 #include "core/item_type.hpp"
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
 #include "core/package_config.hpp"
 #include "core/result_message.hpp"
-#include "core/text_file.hpp"
 #include "core/text_lines.hpp"
 
 namespace bnx {
@@ -29,8 +30,8 @@ struct Package {
 // What the install writes: both files' new contents, computed before either is written.
 struct InstallPlan {
   int id;
-  std::vector<std::string> table;
-  std::string ledger;
+  FileUpdate table;
+  FileUpdate ledger;
 };
 
 // Reads the package's tags and checks them; a fault is shown and ends the program.
@@ -51,7 +52,8 @@ Package ReadPackage(Session& session) {
 // section, or without a free id, is shown and ends the program; an unreadable file raises RuntimeError.
 InstallPlan PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
   const std::string tablePath = TablePath(gameFolder);
-  const std::vector<std::string> lines = ReadLines(session.fs, tablePath);
+  std::string tableBytes = session.fs.ReadFile(tablePath);
+  const std::vector<std::string> lines = SplitLines(tableBytes);
   const Section section = SectionOf(package.itemType);
   if (!HasHeadLine(lines, package.itemType)) {
     ShowErrorAndEnd(session, "The game's table Data\\Data.txt has no line beginning with \"" +
@@ -65,6 +67,13 @@ InstallPlan PlanInstall(Session& session, const Package& package, const std::str
                                  "\" section of Data\\Data.txt, so the item cannot be installed.");
   }
   const std::string entry = MakeEntry(package.entryTemplate, *id);
+  // A record that reads back cut in two would leave table lines that no uninstall can find.
+  if (!RecordReadsBack(package.name, entry)) {
+    ShowErrorAndEnd(session,
+                    "The item cannot be recorded in the ledger Data\\InstalledItems.txt: its name must "
+                    "not be empty, and no line of its name or of its Data entry may end in \"" +
+                        std::string(kRecordSeparator) + "\".");
+  }
 
   const std::string ledgerPath = LedgerPath(gameFolder);
   std::optional<std::string> ledger;
@@ -78,8 +87,12 @@ InstallPlan PlanInstall(Session& session, const Package& package, const std::str
     } catch (const RuntimeError&) {
     }
   }
-  return {*id, *InsertEntry(lines, package.itemType, entry),
-          LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, entry)};
+  std::string table = JoinWithCrLf(*InsertEntry(lines, package.itemType, entry));
+  table.append(kCrLf);
+  std::string record = LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, entry);
+  return {*id,
+          {tablePath, std::move(table), std::move(tableBytes)},
+          {ledgerPath, std::move(record), std::move(ledger)}};
 }
 
 }  // namespace
@@ -94,15 +107,21 @@ void InstallCommand(Session& session) {
     ReportScriptFault(session, *fault);
   (void)PlanInstall(session, package, gameFolder);
 
-  Execute(session, package.script, gameFolder, kActionInstall);
-  // Planned again, since the copy script may have replaced the table or the ledger.
-  const InstallPlan plan = PlanInstall(session, package, gameFolder);
-  // The ledger first: a failure between the two writes leaves a record whose lines are not in the
-  // table, which an uninstall clears, never table lines that no record covers.
-  session.fs.WriteFile(LedgerPath(gameFolder), plan.ledger);
-  WriteWhole(session.fs, TablePath(gameFolder), JoinWithCrLf(plan.table));
+  int id = 0;
+  {
+    // Another installer at work on the folder could otherwise lose this entry, or this one its own. The
+    // lock is taken before the first change, so that a busy folder is reported with nothing changed.
+    const auto lock = LockGameFolder(session, gameFolder);
+    Execute(session, package.script, gameFolder, kActionInstall);
+    // Planned again, since the copy script or another installer may have changed the table or the ledger.
+    const InstallPlan plan = PlanInstall(session, package, gameFolder);
+    // The ledger first: a failure between the two writes leaves a record whose lines are not in the
+    // table, which an uninstall clears, never table lines that no record covers.
+    WriteInOrder(session.fs, plan.ledger, plan.table);
+    id = plan.id;
+  }
 
-  SuccessMsg(session, kActionInstall, package.itemType, plan.id);
+  SuccessMsg(session, kActionInstall, package.itemType, id);
   session.window.EndProgram();
 }
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/errors.hpp"
 
@@ -166,34 +168,149 @@ void ReplaceAtomically(const std::string& path, std::string_view bytes, std::opt
   }
 }
 
-std::string ReadNative(const std::string& native, const std::string& path, mode_t* mode = nullptr) {
+// Opens an ordinary file for reading, with its status; anything else fails as a read.
+int OpenOrdinary(const std::string& native, const std::string& path, struct stat& st) {
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("Cannot read the file", path);
-  struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (errno == 0 || S_ISDIR(st.st_mode)) errno = EISDIR;
     ::close(fd);
     Fail("Cannot read the file", path);
   }
-  if (mode) *mode = st.st_mode;
+  return fd;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Closer {
+  int fd;
+  ~Closer() { ::close(fd); }
+};
+
+// The whole content of an open file whose status at opening is `st`.
+std::string ReadOpen(int fd, const struct stat& st, const std::string& path) {
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(st.st_size));
+  // One byte more than the file holds, so that the read which finds its end needs no growth.
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
-    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    const ssize_t n = ::pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
       Fail("Cannot read the file", path);
     }
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   bytes.resize(filled);
   return bytes;
 }
+
+std::string ReadNative(const std::string& native, const std::string& path) {
+  struct stat st;
+  const Closer file{OpenOrdinary(native, path, st)};
+  return ReadOpen(file.fd, st, path);
+}
+
+// Everything of the open file `in` into the open file `out`, in the kernel where the file system can,
+// else through a buffer.
+void CopyBytes(int in, int out, const std::string& from, const std::string& to) {
+  loff_t inAt = 0, outAt = 0;
+  bool inKernel = true;
+  std::string buffer;
+  for (;;) {
+    if (inKernel) {
+      const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, std::size_t{1} << 30, 0);
+      if (n == 0) return;
+      if (n > 0 || errno == EINTR) continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+        Fail("Cannot write the file", to);
+      }
+      inKernel = false;
+      buffer.resize(1 << 16);
+    }
+    const ssize_t n = ::pread(in, buffer.data(), buffer.size(), inAt);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("Cannot read the file", from);
+    if (n == 0) return;
+    inAt += n;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t m = ::pwrite(out, buffer.data() + done, static_cast<std::size_t>(n - done), outAt);
+      if (m < 0 && errno == EINTR) continue;
+      if (m < 0) Fail("Cannot write the file", to);
+      done += m;
+      outAt += m;
+    }
+  }
+}
+
+// Copies the open file `in` (status `st`) into `native`, a file made for it with the source's permission
+// bits less the umask, as cp makes it; a copy that cannot be finished is removed again. False, with nothing done, when something (a
+// symbolic link included) is there already.
+bool CopyToNewFile(int in, const struct stat& st, const std::string& native, const std::string& from,
+                   const std::string& to) {
+  int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    Fail("Cannot write the file", to);
+  }
+  try {
+    CopyBytes(in, fd, from, to);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) Fail("Cannot write the file", to);
+  } catch (...) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(native.c_str());
+    throw;
+  }
+  return true;
+}
+
+// Copies the ordinary file `source` to `target` (both native; `from` and `to` are the installer's
+// paths). A copy to a name where nothing is yet has no old bytes to protect, so it is written in place,
+// as cp does: the temporary file, the rename and the flushes of a replacement would cost a package of
+// thousands of files many times the copy itself. A file that is there is replaced atomically.
+void CopyResolved(const std::string& source, const std::string& target, const std::string& from,
+                  const std::string& to) {
+  struct stat st;
+  const Closer in{OpenOrdinary(source, from, st)};
+  if (CopyToNewFile(in.fd, st, target, from, to)) return;
+  ReplaceAtomically(to, ReadOpen(in.fd, st, from), st.st_mode);
+}
+
+// The names of one folder, listed once, to look up many names in it the way ResolvePosixPath looks up
+// one: the exact name when it is there, else the first in byte order that equals it ignoring ASCII case.
+class FolderNames {
+ public:
+  explicit FolderNames(const std::string& folder) {
+    if (DIR* dir = ::opendir(folder.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) Add(entry->d_name);
+      ::closedir(dir);
+    }
+  }
+  std::string Find(const std::string& name) const {
+    if (exact_.count(name) != 0) return name;
+    const auto match = folded_.find(Folded(name));
+    return match == folded_.end() ? name : match->second;
+  }
+  void Add(const std::string& name) {
+    exact_.insert(name);
+    const auto [at, added] = folded_.emplace(Folded(name), name);
+    if (!added && name < at->second) at->second = name;
+  }
+
+ private:
+  static std::string Folded(std::string name) {
+    for (char& c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+  }
+  std::unordered_set<std::string> exact_;
+  std::unordered_map<std::string, std::string> folded_;  // folded name -> the name it finds
+};
+
 
 }  // namespace
 
@@ -201,6 +318,17 @@ std::string ResolvePosixPath(const std::string& path) {
   std::string native = path;
   std::replace(native.begin(), native.end(), '\\', '/');
   if (native.empty() || PathExists(native)) return native;
+
+  // The usual miss is a new name in a folder that is there with its exact case: only the last
+  // component needs looking up then, which spares a check of every folder above it.
+  if (const std::size_t slash = native.find_last_of('/'); slash != std::string::npos && slash > 0) {
+    const std::string name = native.substr(slash + 1);
+    const std::string parent = native.substr(0, slash);
+    if (!name.empty() && name != "." && name != ".." && PathExists(parent)) {
+      const auto match = FindIgnoringCase(parent, name);
+      return match ? parent + "/" + *match : native;
+    }
+  }
 
   // Walk the components; each one that is missing with its exact case takes the case of the entry
   // that matches it. Once a folder is missing altogether the rest stays as written.
@@ -263,9 +391,25 @@ void PosixFileSystem::CreateFolder(const std::string& path) {
 }
 
 void PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {
-  mode_t mode = 0644;
-  const std::string bytes = ReadNative(ResolvePosixPath(from), from, &mode);
-  ReplaceAtomically(to, bytes, mode);
+  CopyResolved(ResolvePosixPath(from), ResolvePosixPath(to), from, to);
+}
+
+void PosixFileSystem::CopyFiles(const std::string& from, const std::vector<std::string>& names,
+                                const std::string& to) {
+  // The target folder is listed once for all the names, not once for each name that is new there.
+  const std::string folder = ResolvePosixPath(to);
+  FolderNames present(folder);
+  for (const std::string& name : names) {
+    const std::string source = from + "\\" + name;
+    const std::string target = to + "\\" + name;
+    if (name.find_first_of("\\/") != std::string::npos) {
+      CopyFile(source, target);
+      continue;
+    }
+    const std::string found = present.Find(name);
+    CopyResolved(ResolvePosixPath(source), folder + "/" + found, source, target);
+    present.Add(found);
+  }
 }
 
 std::string PosixFileSystem::ReadFile(const std::string& path) { return ReadNative(ResolvePosixPath(path), path); }

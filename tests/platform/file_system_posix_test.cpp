@@ -2,6 +2,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,53 @@ TEST_F(PosixFileSystemTest, CopyReplacesTheTargetAndFailsForAMissingFolder) {
   EXPECT_EQ(temp.Read("dst/a.bmp"), "picture");
   EXPECT_THROW(fs.CopyFile(At("src\\a.bmp"), At("nowhere\\a.bmp")), RuntimeError);
   EXPECT_THROW(fs.CopyFile(At("src\\missing.bmp"), At("dst\\b.bmp")), RuntimeError);
+}
+
+TEST_F(PosixFileSystemTest, CopyToANewNameKeepsEveryByteAndTheSourceModeLessTheUmask) {
+  std::string big(300'000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 3);
+  temp.Write("src/sheet.bmp", big);
+  ::chmod((temp.path() / "src/sheet.bmp").c_str(), 0754);
+  const mode_t umask = ::umask(022);
+  fs.CopyFile(At("src\\sheet.bmp"), At("Src\\copy.bmp"));
+  ::umask(umask);
+  EXPECT_EQ(temp.Read("src/copy.bmp"), big);
+  struct stat st;
+  ASSERT_EQ(::stat((temp.path() / "src/copy.bmp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0754u & ~022u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path() / "src"), {}), 2);
+}
+
+TEST_F(PosixFileSystemTest, CopyFilesFindsEachTargetAsCopyFileDoes) {
+  for (const char* folder : {"one", "many"}) {
+    temp.Write(std::string(folder) + "/A.BMP", "old a");
+    temp.Write(std::string(folder) + "/b.bmp", "old b");
+    temp.Write(std::string(folder) + "/Name.txt", "exact");
+    temp.Write(std::string(folder) + "/name.TXT", "other");
+  }
+  temp.Write("src/a.bmp", "new a");
+  temp.Write("src/B.bmp", "new b");
+  temp.Write("src/c.bmp", "new c");
+  temp.Write("src/NAME.txt", "new name");
+  temp.Write("src/C.BMP", "new C");
+  const std::vector<std::string> names = {"a.bmp", "B.bmp", "c.bmp", "NAME.txt", "C.BMP"};
+  for (const auto& name : names) fs.CopyFile(At("src\\" + name), At("one\\" + name));
+  fs.CopyFiles(At("SRC"), names, At("Many"));
+
+  const auto one = testing::SnapshotTree(temp.path() / "one");
+  EXPECT_EQ(testing::SnapshotTree(temp.path() / "many"), one);
+  // Found ignoring case: the existing files took the new bytes; a new name found the copy made before it.
+  EXPECT_EQ(one, (std::map<std::string, std::string>{
+                     {"A.BMP", "new a"}, {"b.bmp", "new b"}, {"c.bmp", "new C"}, {"Name.txt", "new name"},
+                     {"name.TXT", "other"}}));
+}
+
+TEST_F(PosixFileSystemTest, CopyFilesStopsAtTheFirstFailure) {
+  temp.Write("src/a.bmp", "a");
+  temp.Write("src/c.bmp", "c");
+  temp.MakeFolder("dst");
+  EXPECT_THROW(fs.CopyFiles(At("src"), {"a.bmp", "missing.bmp", "c.bmp"}, At("dst")), RuntimeError);
+  EXPECT_EQ(testing::SnapshotTree(temp.path() / "dst"), (std::map<std::string, std::string>{{"a.bmp", "a"}}));
 }
 
 TEST_F(PosixFileSystemTest, CreatesOneFolderWhoseParentExists) {

@@ -1,0 +1,122 @@
+// The whole Install and Uninstall commands on a big table and a big ledger, against one cat of both
+// files into a copy: the floor of reading and writing each file once.
+#include <memory>
+#include <stdexcept>
+
+#include "bench_case.hpp"
+#include "bench_session.hpp"
+#include "core/commands.hpp"
+#include "core/object_table.hpp"
+#include "core/text_lines.hpp"
+#include "inputs.hpp"
+#include "tool_run.hpp"
+
+namespace bnx::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFighter = 0;
+
+struct CommandInput {
+  fs::path game;
+  fs::path table;
+  fs::path ledger;
+  fs::path copy;
+  std::string tableBefore, tableInstalled;
+  std::string ledgerBefore, ledgerInstalled;
+  std::unique_ptr<BenchSession> bench;
+};
+
+void Expect(bool condition, const std::string& what) {
+  if (!condition) throw std::runtime_error(what);
+}
+
+void Put(const CommandInput& input, const std::string& table, const std::string& ledger) {
+  WriteBytes(input.table, table);
+  WriteBytes(input.ledger, ledger);
+  SettleDisk();
+}
+
+// Runs a command to its end; it must end with its result message, not with an error.
+void RunCommand(CommandInput& input, void (*command)(Session&), const char* title) {
+  input.bench->window.lastTitle.clear();
+  try {
+    command(input.bench->session);
+  } catch (const ProgramEnded&) {
+  }
+  Expect(input.bench->window.lastTitle == title, std::string("the command did not end with its ") + title + " message");
+}
+
+void RunCat(const CommandInput& input) {
+  const auto result = RunTool({"cat", input.table.string(), input.ledger.string()}, input.copy.string());
+  Expect(result == 0, "cat failed");
+}
+
+std::shared_ptr<CommandInput> MakeInput(const Scale& scale) {
+  auto input = std::make_shared<CommandInput>();
+  const fs::path root = FreshFolder("command-" + scale.label);
+  input->game = root / "game";
+  MakeGameFolder(input->game);
+  MakeItemPackage(root / "Files");
+  input->table = TableFile(input->game);
+  input->ledger = LedgerFile(input->game);
+  input->copy = root / "copy.txt";
+
+  input->tableBefore = TableText(Scaled(kTableLines, scale));
+  const auto lines = SplitLines(input->tableBefore);
+  const std::string entry = MakeEntry(kEntryTemplate, *GetFreeId(GetUsedIds(lines, kFighter), kFighter));
+  input->tableInstalled = JoinWithCrLf(*InsertEntry(lines, kFighter, entry));
+  input->ledgerBefore = LedgerText(Scaled(kLedgerRecords, scale));
+  input->ledgerInstalled = input->ledgerBefore.substr(0, input->ledgerBefore.size() - 2) +
+                           RecordText(kItemName, entry) + "\r\n";
+  input->bench = std::make_unique<BenchSession>(input->game, root / "Files");
+  input->bench->window.name = std::string(kItemName);
+
+  // One untimed run of each command, which also puts the package's files in place for the timed ones,
+  // and shows that they did the whole work.
+  Put(*input, input->tableBefore, input->ledgerBefore);
+  RunCommand(*input, InstallCommand, "Install");
+  Expect(ReadBytes(input->table) == input->tableInstalled + "\r\n", "the install left another table");
+  Expect(ReadBytes(input->ledger) == input->ledgerInstalled, "the install left another ledger");
+  Put(*input, input->tableInstalled, input->ledgerInstalled);
+  RunCommand(*input, UninstallCommand, "Uninstall");
+  Expect(ReadBytes(input->table) == input->tableBefore + "\r\n", "the uninstall left another table");
+  Expect(ReadBytes(input->ledger) == input->ledgerBefore, "the uninstall left another ledger");
+  return input;
+}
+
+}  // namespace
+
+void RegisterCommandCases() {
+  for (const Scale& scale : Scales()) {
+    auto made = std::make_shared<std::shared_ptr<CommandInput>>();
+    auto input = [made, scale]() -> CommandInput& {
+      if (!*made) *made = MakeInput(scale);
+      return **made;
+    };
+    const int repetitions = scale.factor > 1 ? 5 : 15;
+    auto resetBefore = [input] { Put(input(), input().tableBefore, input().ledgerBefore); };
+    auto resetInstalled = [input] { Put(input(), input().tableInstalled, input().ledgerInstalled); };
+    Register(
+        "whole_install/ours/" + scale.label,
+        [=](benchmark::State& state) {
+          TimeEach(state, resetBefore, [&] { RunCommand(input(), InstallCommand, "Install"); });
+        },
+        repetitions);
+    Register(
+        "whole_install/cat/" + scale.label,
+        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { RunCat(input()); }); }, repetitions);
+    Register(
+        "whole_uninstall/ours/" + scale.label,
+        [=](benchmark::State& state) {
+          TimeEach(state, resetInstalled, [&] { RunCommand(input(), UninstallCommand, "Uninstall"); });
+        },
+        repetitions);
+    Register(
+        "whole_uninstall/cat/" + scale.label,
+        [=](benchmark::State& state) { TimeEach(state, resetInstalled, [&] { RunCat(input()); }); }, repetitions);
+  }
+}
+
+}  // namespace bnx::bench

@@ -1,0 +1,68 @@
+// The installed check, which runs on every keystroke in the folder box, against grep counting the
+// item's name line in the same ledger.
+#include <memory>
+#include <stdexcept>
+
+#include "bench_case.hpp"
+#include "bench_session.hpp"
+#include "core/ledger.hpp"
+#include "inputs.hpp"
+#include "tool_run.hpp"
+
+namespace bnx::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LedgerInput {
+  fs::path ledger;
+  fs::path countFile;
+  std::unique_ptr<BenchSession> bench;
+};
+
+// A ledger without the item, so that both sides read it to its end, as a check of an item that is not
+// installed yet does.
+std::shared_ptr<LedgerInput> MakeInput(const Scale& scale) {
+  auto input = std::make_shared<LedgerInput>();
+  const fs::path game = FreshFolder("ledger-" + scale.label);
+  MakeGameFolder(game);
+  input->ledger = LedgerFile(game);
+  WriteBytes(input->ledger, LedgerText(Scaled(kLedgerRecords, scale)));
+  input->countFile = game / "count.txt";
+  input->bench = std::make_unique<BenchSession>(game);
+  input->bench->window.name = std::string(kItemName);
+  if (IsInstalled(input->bench->session)) throw std::runtime_error("the bench item is in the bench ledger");
+  return input;
+}
+
+void RunGrep(const LedgerInput& input) {
+  // grep's lines end at LF, so the name line it sees still holds its CR.
+  const auto result = RunTool({"grep", "-cxF", std::string(kItemName) + "\r", input.ledger.string()},
+                              input.countFile.string());
+  if (result != 1 || ReadBytes(input.countFile) != "0\n") throw std::runtime_error("grep found the item");
+}
+
+}  // namespace
+
+void RegisterLedgerCases() {
+  for (const Scale& scale : Scales()) {
+    auto made = std::make_shared<std::shared_ptr<LedgerInput>>();
+    auto input = [made, scale]() -> LedgerInput& {
+      if (!*made) *made = MakeInput(scale);
+      return **made;
+    };
+    auto noReset = [input] { (void)input(); };
+    const int iterations = scale.factor > 1 ? 5 : 20;
+    Register(
+        "installed_check/ours/" + scale.label,
+        [=](benchmark::State& state) {
+          TimeEach(state, noReset, [&] { benchmark::DoNotOptimize(IsInstalled(input().bench->session)); });
+        },
+        10, iterations);
+    Register(
+        "installed_check/grep/" + scale.label,
+        [=](benchmark::State& state) { TimeEach(state, noReset, [&] { RunGrep(input()); }); }, 10, iterations);
+  }
+}
+
+}  // namespace bnx::bench

@@ -1,0 +1,145 @@
+// The Install and Uninstall commands' work on the game's table, against sed and grep on the same file.
+#include <memory>
+#include <stdexcept>
+
+#include "bench_case.hpp"
+#include "bench_session.hpp"
+#include "core/object_table.hpp"
+#include "core/text_file.hpp"
+#include "core/text_lines.hpp"
+#include "inputs.hpp"
+#include "tool_run.hpp"
+
+namespace bnx::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFighter = 0;
+
+// A table and the entry an install of the bench fighter puts into it, with its lines as recorded.
+struct TableInput {
+  fs::path game;
+  fs::path table;
+  std::string before;      // the table before the install
+  std::string installed;   // the table as the install leaves it, without the rewrite's extra line
+  std::string entry;
+  std::vector<std::string> recorded;
+  fs::path entryFile;      // the entry for sed, every line ended
+  fs::path patternFile;    // the recorded lines for grep, every line ended
+  std::unique_ptr<BenchSession> bench;
+};
+
+std::shared_ptr<TableInput> MakeInput(const Scale& scale) {
+  auto input = std::make_shared<TableInput>();
+  input->game = FreshFolder("table-" + scale.label);
+  MakeGameFolder(input->game);
+  input->table = TableFile(input->game);
+  input->before = TableText(Scaled(kTableLines, scale));
+  const auto lines = SplitLines(input->before);
+  const auto id = GetFreeId(GetUsedIds(lines, kFighter), kFighter);
+  if (!id) throw std::runtime_error("the bench table has no free id");
+  input->entry = MakeEntry(kEntryTemplate, *id);
+  input->installed = JoinWithCrLf(*InsertEntry(lines, kFighter, input->entry));
+  input->recorded = SplitAt(input->entry, kCrLf);
+  input->entryFile = input->game / "entry.txt";
+  WriteBytes(input->entryFile, input->entry + "\r\n");
+  input->patternFile = input->game / "lines.txt";
+  WriteBytes(input->patternFile, input->entry + "\r\n");
+  input->bench = std::make_unique<BenchSession>(input->game);
+  return input;
+}
+
+// What the Install command does to the table: the used ids, a free id, the entry, the insert, the write.
+void InstallTableWork(Session& session) {
+  const std::string path = TablePath(session.window.Path());
+  const std::vector<std::string> lines = ReadLines(session.fs, path);
+  const auto id = GetFreeId(GetUsedIds(lines, kFighter), kFighter);
+  const std::string entry = MakeEntry(kEntryTemplate, *id);
+  WriteWhole(session.fs, path, JoinWithCrLf(*InsertEntry(lines, kFighter, entry)));
+}
+
+// What the Uninstall command does to the table: remove the record's lines, write.
+void UninstallTableWork(Session& session, const std::vector<std::string>& recorded) {
+  const std::string path = TablePath(session.window.Path());
+  WriteWhole(session.fs, path, JoinWithCrLf(RemoveLines(ReadLines(session.fs, path), recorded)));
+}
+
+void Expect(bool condition, const std::string& what) {
+  if (!condition) throw std::runtime_error(what);
+}
+
+void RunSed(const TableInput& input) {
+  // The entry goes after the line that follows the object head line, the table's first.
+  const auto result = RunTool({"sed", "-i", "2r " + input.entryFile.string(), input.table.string()});
+  Expect(result == 0, "sed failed");
+}
+
+void RunGrepAndMove(const TableInput& input) {
+  const std::string kept = input.table.string() + ".kept";
+  const auto grep = RunTool({"grep", "-vxF", "-f", input.patternFile.string(), input.table.string()}, kept);
+  Expect(grep == 0, "grep failed");
+  Expect(RunTool({"mv", kept, input.table.string()}) == 0, "mv failed");
+}
+
+// Both sides must have done the same work: our rewrite differs only by its one extra line at the end.
+void CheckSameResult(TableInput& input) {
+  WriteBytes(input.table, input.before);
+  InstallTableWork(input.bench->session);
+  const std::string ours = ReadBytes(input.table);
+  WriteBytes(input.table, input.before);
+  RunSed(input);
+  Expect(ours == ReadBytes(input.table) + "\r\n" && ours == input.installed + "\r\n",
+         "our insert and sed's differ");
+
+  WriteBytes(input.table, input.installed);
+  UninstallTableWork(input.bench->session, input.recorded);
+  const std::string oursRemoved = ReadBytes(input.table);
+  WriteBytes(input.table, input.installed);
+  RunGrepAndMove(input);
+  Expect(oursRemoved == ReadBytes(input.table) + "\r\n" && oursRemoved == input.before + "\r\n",
+         "our removal and grep's differ");
+}
+
+}  // namespace
+
+void RegisterTableCases() {
+  for (const Scale& scale : Scales()) {
+    auto made = std::make_shared<std::shared_ptr<TableInput>>();
+    auto input = [made, scale]() -> TableInput& {
+      if (!*made) {
+        *made = MakeInput(scale);
+        CheckSameResult(**made);
+      }
+      return **made;
+    };
+    const int repetitions = scale.factor > 1 ? 5 : 15;
+    auto resetBefore = [input] {
+      WriteBytes(input().table, input().before);
+      SettleDisk();
+    };
+    auto resetInstalled = [input] {
+      WriteBytes(input().table, input().installed);
+      SettleDisk();
+    };
+    Register(
+        "table_insert/ours/" + scale.label,
+        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { InstallTableWork(input().bench->session); }); },
+        repetitions);
+    Register(
+        "table_insert/sed/" + scale.label,
+        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { RunSed(input()); }); }, repetitions);
+    Register(
+        "table_remove/ours/" + scale.label,
+        [=](benchmark::State& state) {
+          TimeEach(state, resetInstalled, [&] { UninstallTableWork(input().bench->session, input().recorded); });
+        },
+        repetitions);
+    Register(
+        "table_remove/grep+mv/" + scale.label,
+        [=](benchmark::State& state) { TimeEach(state, resetInstalled, [&] { RunGrepAndMove(input()); }); },
+        repetitions);
+  }
+}
+
+}  // namespace bnx::bench
