@@ -40,9 +40,13 @@ std::unique_ptr<FileLock> PosixFileSystem::LockFile(const std::string& path,
                                                     std::chrono::milliseconds patience) {
   const std::string native = ResolvePosixPath(path);
   int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  // On a folder that may not be written an existing lock file still keeps other readers in step.
-  if (fd < 0 && (errno == EROFS || errno == EACCES))
+  // On a folder that may not be written an existing lock file still keeps other readers in step; when
+  // there is none, the reason the lock file could not be made is the one to tell.
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+    const int cannotCreate = errno;
     fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) errno = cannotCreate;
+  }
   if (fd < 0) FailOn("Cannot open the lock file", path, -1);
 
   const auto deadline = std::chrono::steady_clock::now() + patience;

@@ -33,12 +33,16 @@ std::unique_ptr<FileLock> Win32FileSystem::LockFile(const std::string& path,
                                                     std::chrono::milliseconds patience) {
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  // On a folder that may not be written an existing lock file still keeps other installers in step.
-  if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
-    file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+  // On a folder that may not be written an existing lock file still keeps other installers in step; when
+  // there is none, the reason the lock file could not be made is the one to tell.
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD cannotCreate = ::GetLastError();
+    if (cannotCreate == ERROR_ACCESS_DENIED || cannotCreate == ERROR_WRITE_PROTECT) {
+      file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (file == INVALID_HANDLE_VALUE) FailWith("Cannot open the lock file", path, cannotCreate);
   }
-  if (file == INVALID_HANDLE_VALUE) FailWith("Cannot open the lock file", path, ::GetLastError());
 
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
