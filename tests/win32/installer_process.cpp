@@ -13,15 +13,6 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
-// The program as built, found from this test program's own folder.
-std::string BuiltInstaller() {
-  char self[MAX_PATH] = {};
-  ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string folder = self;
-  folder.resize(folder.find_last_of('\\'));
-  return folder + "\\" + BNX_INSTALLER_FROM_TESTS;
-}
-
 struct Search {
   std::string windowClass;
   HWND found = nullptr;
@@ -47,6 +38,14 @@ BOOL CALLBACK FindIcon(HWND child, LPARAM l) {
 }
 
 }  // namespace
+
+std::string BuiltInstaller() {
+  char self[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string folder = self;
+  folder.resize(folder.find_last_of('\\'));
+  return folder + "\\" + BNX_INSTALLER_FROM_TESTS;
+}
 
 bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;

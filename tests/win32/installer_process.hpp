@@ -9,6 +9,9 @@
 
 namespace bnx::testing {
 
+// The program as built, found from this test program's own folder.
+std::string BuiltInstaller();
+
 // Waits until `done` holds or `timeout` has passed, keeping this thread's message queue serviced
 // between checks. True when it held.
 bool PollUntil(const std::function<bool()>& done,

@@ -107,7 +107,10 @@ TEST_F(WindowOpsTest, PicturesOfEachFormatFillTheirBoxStretched) {
     COLORREF colour;
   } pictures[] = {{"green.bmp", testing::kGreenBitmap, RGB(0, 255, 0)},
                   {"red.jpg", testing::kRedJpeg, RGB(255, 0, 0)},
-                  {"blue.gif", testing::kBlueGif, RGB(0, 0, 255)}};
+                  {"blue.gif", testing::kBlueGif, RGB(0, 0, 255)},
+                  {"yellow.png", testing::kYellowPng, RGB(255, 255, 0)},
+                  // Kept in proportion it would leave the top and the bottom of the box empty.
+                  {"wide.gif", testing::kWideMagentaGif, RGB(255, 0, 255)}};
   main.Show();
   const auto& box = layout::MainWindow().Find("imgPicture");
   for (const auto& picture : pictures) {

@@ -1,7 +1,11 @@
 #include "ui/win32/picture.hpp"
 
-#include <ole2.h>
-#include <olectl.h>
+#include <objidl.h>
+// GDI+'s headers use min and max as Windows' own headers define them.
+#include <algorithm>
+using std::max;
+using std::min;
+#include <gdiplus.h>
 
 #include "core/errors.hpp"
 #include "platform/last_error.hpp"
@@ -9,64 +13,101 @@
 namespace bnx::win32 {
 namespace {
 
-[[noreturn]] void Fail(const std::string& file, unsigned long code) {
-  throw RuntimeError("The picture " + file + " cannot be loaded: " + DescribeError(code));
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+[[noreturn]] void Fail(const std::string& file, const std::string& reason) {
+  throw RuntimeError("The picture " + file + " cannot be loaded: " + reason);
 }
 
-// The file's bytes in a movable memory block, as OLE's picture loader reads them from a stream.
-HGLOBAL ReadIntoGlobal(const std::string& file, DWORD& size) {
+// GDI+ is started on first use and left running until the process ends.
+void StartGdiplus() {
+  static const bool started = [] {
+    GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    return GdiplusStartup(&token, &input, nullptr) == Ok;
+  }();
+  (void)started;
+}
+
+// The file's bytes in a movable memory block, as a stream over it.
+IStream* ReadIntoStream(const std::string& file) {
   HANDLE handle = ::CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) Fail(file, ::GetLastError());
+  if (handle == INVALID_HANDLE_VALUE) Fail(file, DescribeError(::GetLastError()));
   LARGE_INTEGER length;
-  if (!::GetFileSizeEx(handle, &length) || length.QuadPart > 0x7FFFFFFF) {
-    const DWORD error = ::GetLastError();
-    ::CloseHandle(handle);
-    Fail(file, error != ERROR_SUCCESS ? error : ERROR_FILE_TOO_LARGE);
+  DWORD error = ERROR_SUCCESS;
+  HGLOBAL memory = nullptr;
+  if (!::GetFileSizeEx(handle, &length)) {
+    error = ::GetLastError();
+  } else if (length.QuadPart > 0x7FFFFFFF) {
+    error = ERROR_FILE_TOO_LARGE;
+  } else {
+    const DWORD size = static_cast<DWORD>(length.QuadPart);
+    memory = ::GlobalAlloc(GMEM_MOVEABLE, size == 0 ? 1 : size);
+    void* bytes = memory != nullptr ? ::GlobalLock(memory) : nullptr;
+    DWORD read = 0;
+    if (bytes == nullptr) {
+      error = ERROR_NOT_ENOUGH_MEMORY;
+    } else if (!::ReadFile(handle, bytes, size, &read, nullptr) || read != size) {
+      error = read != size && ::GetLastError() == ERROR_SUCCESS ? ERROR_READ_FAULT : ::GetLastError();
+    }
+    if (bytes != nullptr) ::GlobalUnlock(memory);
   }
-  size = static_cast<DWORD>(length.QuadPart);
-  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size == 0 ? 1 : size);
-  void* bytes = memory != nullptr ? ::GlobalLock(memory) : nullptr;
-  DWORD read = 0;
-  const bool ok = bytes != nullptr && ::ReadFile(handle, bytes, size, &read, nullptr) && read == size;
-  const DWORD error = ok ? ERROR_SUCCESS : (bytes == nullptr ? ERROR_NOT_ENOUGH_MEMORY : ::GetLastError());
-  if (bytes != nullptr) ::GlobalUnlock(memory);
   ::CloseHandle(handle);
-  if (!ok) {
-    if (memory != nullptr) ::GlobalFree(memory);
-    Fail(file, error != ERROR_SUCCESS ? error : ERROR_READ_FAULT);
+  IStream* stream = nullptr;
+  if (error == ERROR_SUCCESS && FAILED(::CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+    error = ERROR_NOT_ENOUGH_MEMORY;
   }
-  return memory;
+  if (error != ERROR_SUCCESS) {
+    if (memory != nullptr) ::GlobalFree(memory);
+    Fail(file, DescribeError(error));
+  }
+  return stream;
 }
 
 }  // namespace
 
 std::unique_ptr<Picture> Picture::Load(const std::string& file) {
-  DWORD size = 0;
-  HGLOBAL memory = ReadIntoGlobal(file, size);
-  IStream* stream = nullptr;
-  if (FAILED(::CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-    ::GlobalFree(memory);
-    Fail(file, ERROR_NOT_ENOUGH_MEMORY);
+  StartGdiplus();
+  IStream* stream = ReadIntoStream(file);
+  GpImage* image = nullptr;
+  UINT width = 0;
+  UINT height = 0;
+  if (GdipLoadImageFromStream(stream, &image) != Ok || image == nullptr ||
+      GdipGetImageWidth(image, &width) != Ok || GdipGetImageHeight(image, &height) != Ok || width == 0 ||
+      height == 0) {
+    if (image != nullptr) GdipDisposeImage(image);
+    stream->Release();
+    Fail(file, "it is no picture in a known format.");
   }
-  IPicture* picture = nullptr;
-  const HRESULT result = ::OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
-                                          reinterpret_cast<void**>(&picture));
-  stream->Release();
-  if (FAILED(result) || picture == nullptr) Fail(file, static_cast<unsigned long>(result));
-  return std::unique_ptr<Picture>(new Picture(picture));
+  return std::unique_ptr<Picture>(new Picture(stream, image));
 }
 
-Picture::~Picture() { picture_->Release(); }
+Picture::~Picture() {
+  GdipDisposeImage(static_cast<GpImage*>(image_));
+  stream_->Release();
+}
 
 void Picture::Render(HDC dc, const RECT& box) const {
-  OLE_XSIZE_HIMETRIC width = 0;
-  OLE_YSIZE_HIMETRIC height = 0;
-  picture_->get_Width(&width);
-  picture_->get_Height(&height);
-  // Picture units run upwards: start at the top edge and step down.
-  picture_->Render(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, height, width,
-                   -height, nullptr);
+  auto* image = static_cast<GpImage*>(image_);
+  UINT width = 0;
+  UINT height = 0;
+  GdipGetImageWidth(image, &width);
+  GdipGetImageHeight(image, &height);
+  GpGraphics* graphics = nullptr;
+  if (GdipCreateFromHDC(dc, &graphics) != Ok) return;
+  GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
+  GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
+  // Mirrored edges, so that stretching does not fade the border into what lies outside the picture.
+  GpImageAttributes* attributes = nullptr;
+  GdipCreateImageAttributes(&attributes);
+  GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
+  GdipDrawImageRectRectI(graphics, image, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 0,
+                         static_cast<INT>(width), static_cast<INT>(height), UnitPixel, attributes, nullptr,
+                         nullptr);
+  GdipDisposeImageAttributes(attributes);
+  GdipDeleteGraphics(graphics);
 }
 
 }  // namespace bnx::win32

@@ -5,14 +5,15 @@
 
 #include "platform/windows_api.hpp"
 
-struct IPicture;
+struct IStream;
 
 namespace bnx::win32 {
 
-// A picture loaded from a file by OLE, which reads bitmaps, GIF and JPEG (and icons and metafiles).
+// A picture loaded from a file by GDI+, which reads bitmaps, GIF, JPEG and PNG (and TIFF, icons and
+// metafiles), so that a package's picture shows on Windows whatever common format its author chose.
 class Picture {
  public:
-  // Raises RuntimeError when the file cannot be read or is no picture OLE knows.
+  // Raises RuntimeError when the file cannot be read or is no picture GDI+ knows.
   static std::unique_ptr<Picture> Load(const std::string& file);
 
   ~Picture();
@@ -23,8 +24,9 @@ class Picture {
   void Render(HDC dc, const RECT& box) const;
 
  private:
-  explicit Picture(IPicture* picture) : picture_(picture) {}
-  IPicture* picture_;
+  Picture(IStream* stream, void* image) : stream_(stream), image_(image) {}
+  IStream* stream_;  // GDI+ reads the image from it as it draws
+  void* image_;      // GpImage
 };
 
 }  // namespace bnx::win32
