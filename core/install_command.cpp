@@ -29,7 +29,7 @@ struct Package {
 // What the install writes: both files' new contents, computed before either is written.
 struct InstallPlan {
   int id;
-  std::vector<std::string> table;
+  std::string table;  // every line followed by CR LF
   std::string ledger;
 };
 
@@ -47,11 +47,20 @@ Package ReadPackage(Session& session) {
   return {std::move(script), std::move(entryTemplate), itemType, std::move(name)};
 }
 
-// Plans the install into the table and the ledger as they are now. A table without the item's
-// section, or without a free id, is shown and ends the program; an unreadable file raises RuntimeError.
-InstallPlan PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
-  const std::string tablePath = TablePath(gameFolder);
-  const std::vector<std::string> lines = ReadLines(session.fs, tablePath);
+// The table's part of the install: the id, the entry and, when planning rather than checking, the
+// table's new text (every line followed by CR LF). A table without the item's section, or without a
+// free id, is shown and ends the program; an unreadable table raises RuntimeError. The lines are views
+// into the table's bytes: a table of a hundred thousand lines is never copied line by line.
+struct TablePlan {
+  int id;
+  std::string entry;
+  std::string table;
+};
+enum class TableWork { kCheck, kPlan };
+
+TablePlan PlanTable(Session& session, const Package& package, const std::string& gameFolder, TableWork work) {
+  const std::string bytes = session.fs.ReadFile(TablePath(gameFolder));
+  const std::vector<std::string_view> lines = SplitLineViews(bytes);
   const Section section = SectionOf(package.itemType);
   if (!HasHeadLine(lines, package.itemType)) {
     ShowErrorAndEnd(session, "The game's table Data\\Data.txt has no line beginning with \"" +
@@ -64,22 +73,38 @@ InstallPlan PlanInstall(Session& session, const Package& package, const std::str
                                  std::string(section.head) +
                                  "\" section of Data\\Data.txt, so the item cannot be installed.");
   }
-  const std::string entry = MakeEntry(package.entryTemplate, *id);
+  std::string entry = MakeEntry(package.entryTemplate, *id);
+  std::string table;
+  if (work == TableWork::kPlan) table = JoinWithCrLf(*InsertEntry(lines, package.itemType, entry));
+  return {*id, std::move(entry), std::move(table)};
+}
 
+// The ledger's bytes, or none when there is no ledger yet; an unreadable ledger raises RuntimeError.
+std::optional<std::string> ReadLedger(Session& session, const std::string& gameFolder) {
   const std::string ledgerPath = LedgerPath(gameFolder);
-  std::optional<std::string> ledger;
-  if (session.fs.IsOrdinaryFile(ledgerPath)) {
-    ledger = session.fs.ReadFile(ledgerPath);
-  } else {
-    // A ledger marked hidden or system still holds the records of every other item: keep them rather
-    // than start a new ledger over it.
-    try {
-      ledger = session.fs.ReadFile(ledgerPath);
-    } catch (const RuntimeError&) {
-    }
+  if (session.fs.IsOrdinaryFile(ledgerPath)) return session.fs.ReadFile(ledgerPath);
+  // A ledger marked hidden or system still holds the records of every other item: keep them rather
+  // than start a new ledger over it.
+  try {
+    return session.fs.ReadFile(ledgerPath);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
   }
-  return {*id, *InsertEntry(lines, package.itemType, entry),
-          LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, entry)};
+}
+
+// Plans the install into the table and the ledger as they are now. The table comes first, and its bytes
+// are gone before the ledger is read.
+InstallPlan PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
+  TablePlan table = PlanTable(session, package, gameFolder, TableWork::kPlan);
+  const std::optional<std::string> ledger = ReadLedger(session, gameFolder);
+  return {table.id, std::move(table.table),
+          LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, table.entry)};
+}
+
+// Everything of the plan that can fail, without working out the new texts.
+void CheckPlan(Session& session, const Package& package, const std::string& gameFolder) {
+  (void)PlanTable(session, package, gameFolder, TableWork::kCheck);
+  (void)ReadLedger(session, gameFolder);
 }
 
 }  // namespace
@@ -92,15 +117,15 @@ void InstallCommand(Session& session) {
   const Package package = ReadPackage(session);
   if (auto fault = CheckScript(session.fs, package.script, session.filesPath))
     ReportScriptFault(session, *fault);
-  (void)PlanInstall(session, package, gameFolder);
+  CheckPlan(session, package, gameFolder);
 
   Execute(session, package.script, gameFolder, kActionInstall);
   // Planned again, since the copy script may have replaced the table or the ledger.
-  const InstallPlan plan = PlanInstall(session, package, gameFolder);
+  InstallPlan plan = PlanInstall(session, package, gameFolder);
   // The ledger first: a failure between the two writes leaves a record whose lines are not in the
   // table, which an uninstall clears, never table lines that no record covers.
   session.fs.WriteFile(LedgerPath(gameFolder), plan.ledger);
-  WriteWhole(session.fs, TablePath(gameFolder), JoinWithCrLf(plan.table));
+  WriteWhole(session.fs, TablePath(gameFolder), std::move(plan.table));
 
   SuccessMsg(session, kActionInstall, package.itemType, plan.id);
   session.window.EndProgram();

@@ -10,6 +10,13 @@ namespace {
 // A separator line as it stands in the rebuilt ledger text.
 std::string SeparatorLine() { return std::string(kRecordSeparator) + std::string(kCrLf); }
 
+// Appends every line of `bytes` that is not exactly empty, followed by CR LF.
+void AppendNonEmptyLines(std::string& text, std::string_view bytes) {
+  for (const std::string_view line : SplitLineViews(bytes)) {
+    if (!line.empty()) text.append(line).append(kCrLf);
+  }
+}
+
 }  // namespace
 
 std::string LedgerPath(const std::string& gameFolder) { return gameFolder + "\\Data\\InstalledItems.txt"; }
@@ -48,9 +55,7 @@ bool IsInstalled(Session& session) {
 std::string CleanedText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + kCrLf.size());
-  for (const std::string& line : SplitLines(bytes)) {
-    if (!line.empty()) text.append(line).append(kCrLf);
-  }
+  AppendNonEmptyLines(text, bytes);
   text.append(kCrLf);
   return text;
 }
@@ -60,17 +65,21 @@ void CleanText(FileSystem& fs, const std::string& path) {
 }
 
 std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry) {
-  std::string bytes;
+  // Cleaned piece by piece, which gives the bytes of cleaning the whole appended file without a copy of
+  // it: every piece's last line is ended here, so the separator stands on a line of its own even after
+  // a last line without a break.
+  std::string text;
+  text.reserve((existing ? existing->size() : 128) + name.size() + entry.size() + 32);
   if (existing != nullptr) {
-    bytes = *existing;
+    AppendNonEmptyLines(text, *existing);
   } else {
-    bytes.append(kLedgerHeader1).append(kCrLf).append(kLedgerHeader2).append(kCrLf);
+    text.append(kLedgerHeader1).append(kCrLf).append(kLedgerHeader2).append(kCrLf);
   }
-  // The leading line break puts the separator on a line of its own even after a last line without one.
-  bytes.append(kCrLf).append(kRecordSeparator).append(kCrLf);
-  bytes.append(name).append(kCrLf);
-  bytes.append(entry).append(kCrLf);
-  return CleanedText(bytes);
+  text.append(kRecordSeparator).append(kCrLf);
+  AppendNonEmptyLines(text, name);
+  AppendNonEmptyLines(text, entry);
+  text.append(kCrLf);
+  return text;
 }
 
 std::string RebuiltWithout(const std::vector<std::string>& parts, std::size_t index) {

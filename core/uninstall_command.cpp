@@ -40,7 +40,9 @@ void UninstallCommand(Session& session) {
 
   // Both new contents first; then the table, so that no table line is ever left without its record.
   const std::string tablePath = TablePath(gameFolder);
-  const std::vector<std::string> table = RemoveLines(ReadLines(session.fs, tablePath), recorded);
+  // Views into the table's bytes, so that a big table is not copied line by line.
+  const std::string bytes = session.fs.ReadFile(tablePath);
+  const std::vector<std::string_view> table = RemoveLines(SplitLineViews(bytes), recorded);
   const std::string ledger = LedgerWithoutRecord(parts, index);
   WriteWhole(session.fs, tablePath, JoinWithCrLf(table));
   session.fs.WriteFile(ledgerPath, ledger);

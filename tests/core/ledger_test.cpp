@@ -177,6 +177,8 @@ TEST(LedgerWithRecord, AppendsTheRecordAndLeavesTheStoredForm) {
       {"after a last line without a break", kH1 + kH2.substr(0, kH2.size() - 2), "N", "E",
        kH1 + kH2 + kSep + "N\r\nE\r\n\r\n"},
       {"after a lone CR", kH1 + kH2.substr(0, kH2.size() - 1), "N", "E", kH1 + kH2 + kSep + "N\r\nE\r\n\r\n"},
+      {"a lone LF at the end stays in its line", kH1 + "x\n", "N\n", "E\r",
+       kH1 + "x\n\r\n" + kSep + "N\n\r\nE\r\n\r\n"},
       {"an existing empty ledger gets no header", std::string(), "N", "E", kSep + "N\r\nE\r\n\r\n"},
       {"empty lines of the entry dropped", std::nullopt, "N", "\r\nE1\r\n\r\nE2\r\n",
        kH1 + kH2 + kSep + "N\r\nE1\r\nE2\r\n\r\n"},
