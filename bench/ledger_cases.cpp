@@ -61,7 +61,8 @@ void RegisterLedgerCases() {
         10, iterations);
     Register(
         "installed_check/grep/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, noReset, [&] { RunGrep(input()); }); }, 10, iterations);
+        [=](benchmark::State& state) { TimeEach(state, noReset, [&] { RunGrep(input()); }); }, 10,
+        iterations);
   }
 }
 

@@ -37,7 +37,8 @@ OwnedWorkFolder& Work() {
       return made;
     }
     std::random_device random;
-    made.path = fs::temp_directory_path() / ("bnx-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    made.path = fs::temp_directory_path() /
+                ("bnx-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     fs::create_directories(made.path);
     made.owned = true;
     return made;

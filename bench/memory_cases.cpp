@@ -1,8 +1,8 @@
 // The peak memory of the whole Install on the big table, read from a process that runs it once,
 // against the same process doing nothing (the process's baseline).
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "bench_case.hpp"
 #include "inputs.hpp"
