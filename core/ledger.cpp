@@ -17,6 +17,20 @@ void AppendNonEmptyLines(std::string& text, std::string_view bytes) {
   }
 }
 
+// What FindRecord finds in the parts of `ledgerText`, found in the text itself: the check runs at every
+// keystroke in the folder box, and a ledger of thousands of records is not copied part by part for it.
+bool HoldsRecord(std::string_view ledgerText, std::string_view name) {
+  const std::string separator = SeparatorLine();
+  std::size_t at = ledgerText.find(separator);
+  while (at != std::string_view::npos) {
+    const std::size_t start = at + separator.size();
+    at = ledgerText.find(separator, start);
+    const std::string_view part = ledgerText.substr(start, at == std::string_view::npos ? at : at - start);
+    if (!part.empty() && part.substr(0, part.find(kCrLf)) == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string LedgerPath(const std::string& gameFolder) { return gameFolder + "\\Data\\InstalledItems.txt"; }
@@ -46,7 +60,7 @@ bool IsInstalled(Session& session) {
   const std::string path = LedgerPath(session.window.Path());
   bool installed = false;
   if (session.fs.IsOrdinaryFile(path)) {
-    installed = FindRecord(SplitParts(ReadText(session.fs, path)), session.window.Name()) != 0;
+    installed = HoldsRecord(ReadText(session.fs, path), session.window.Name());
   }
   session.window.EnableCommands(!installed, installed);
   return installed;

@@ -102,6 +102,9 @@ TEST_F(IsInstalledTest, FollowsTheLedgerOfTheFolderShown) {
       {"A\r\n" + kSep + "B\r\n", false},
       {kH1 + kSep + "A", true},
       {kH1 + "\r" + kSep.substr(0, 16) + "\rA\r", true},
+      {kH1 + "x" + kSep + "A\r\n", true},
+      {kSep + kSep + "A\r\n", true},
+      {kH1 + kSep + "\r\nA\r\n", false},
   };
   for (const auto& [ledger, installed] : cases) {
     temp.Write("game/data/InstalledItems.txt", ledger);
