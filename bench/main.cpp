@@ -101,12 +101,14 @@ int main(int argc, char** argv) {
   using namespace bnx::bench;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterProcessCases();
   RegisterFreeIdCases();
   RegisterLedgerCases();
   RegisterTableCases();
   RegisterCommandCases();
   RegisterMemoryCases();
   RegisterCopyCases();
+  RegisterStartupCases();
   benchmark::AddCustomContext("work_folder", WorkFolder().string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
