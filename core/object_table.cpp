@@ -9,9 +9,7 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "<id>";
 
-bool BeginsWith(std::string_view line, std::string_view prefix) {
-  return line.substr(0, prefix.size()) == prefix;
-}
+bool BeginsWith(std::string_view line, std::string_view prefix) { return line.starts_with(prefix); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -1,13 +1,9 @@
 #include "core/text_lines.hpp"
 
-#include <algorithm>
-
 namespace bnx {
 
 std::vector<std::string_view> SplitLineViews(std::string_view bytes) {
   std::vector<std::string_view> lines;
-  // Counted first: a big file's list of lines is then allocated once.
-  lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) + 1);
   std::size_t start = 0;
   while (start < bytes.size()) {
     const std::size_t cr = bytes.find('\r', start);
