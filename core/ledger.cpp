@@ -50,7 +50,9 @@ std::vector<std::string> FurtherLines(std::string_view part) {
 std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view name) {
   // Part 0 is the header block, so an item named like its first line is not installed.
   for (std::size_t i = 1; i < parts.size(); ++i) {
-    if (!parts[i].empty() && FirstLine(parts[i]) == name) return i;
+    // The first line compared in place: a ledger of thousands of records gets no copy of each.
+    const std::string_view part = parts[i];
+    if (!part.empty() && part.substr(0, part.find(kCrLf)) == name) return i;
   }
   return 0;
 }
