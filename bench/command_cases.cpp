@@ -99,7 +99,7 @@ void RegisterCommandCases() {
       if (!*made) *made = MakeInput(scale);
       return **made;
     };
-    const int repetitions = scale.factor > 1 ? 5 : 15;
+    const int repetitions = scale.factor > 1 ? 7 : 25;
     auto resetBefore = [input] { Put(input(), input().tableBefore, input().ledgerBefore); };
     auto resetInstalled = [input] { Put(input(), input().tableInstalled, input().ledgerInstalled); };
     Register(

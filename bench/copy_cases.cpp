@@ -65,7 +65,7 @@ void RegisterCopyCases() {
       }
       return **made;
     };
-    const int repetitions = scale.factor > 1 ? 3 : (scale.factor < 1 ? 15 : 7);
+    const int repetitions = scale.factor > 1 ? 5 : (scale.factor < 1 ? 25 : 11);
     Register(
         "install_copy/ours/" + scale.label,
         [=](benchmark::State& state) {

@@ -62,7 +62,7 @@ void RegisterStartupCases() {
           }
         });
       },
-      15);
+      25);
   Register(
       "startup/empty_qt_window/x1",
       [=](benchmark::State& state) {
@@ -72,7 +72,7 @@ void RegisterStartupCases() {
           }
         });
       },
-      15);
+      25);
 }
 
 }  // namespace bnx::bench

@@ -115,7 +115,7 @@ void RegisterTableCases() {
       }
       return **made;
     };
-    const int repetitions = scale.factor > 1 ? 5 : 15;
+    const int repetitions = scale.factor > 1 ? 7 : 25;
     auto resetBefore = [input] {
       WriteBytes(input().table, input().before);
       SettleDisk();
