@@ -17,20 +17,6 @@ void AppendNonEmptyLines(std::string& text, std::string_view bytes) {
   }
 }
 
-// What FindRecord finds in the parts of `ledgerText`, found in the text itself: the check runs at every
-// keystroke in the folder box, and a ledger of thousands of records is not copied part by part for it.
-bool HoldsRecord(std::string_view ledgerText, std::string_view name) {
-  const std::string separator = SeparatorLine();
-  std::size_t at = ledgerText.find(separator);
-  while (at != std::string_view::npos) {
-    const std::size_t start = at + separator.size();
-    at = ledgerText.find(separator, start);
-    const std::string_view part = ledgerText.substr(start, at == std::string_view::npos ? at : at - start);
-    if (!part.empty() && part.substr(0, part.find(kCrLf)) == name) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string LedgerPath(const std::string& gameFolder) { return gameFolder + "\\Data\\InstalledItems.txt"; }
@@ -57,12 +43,31 @@ std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view n
   return 0;
 }
 
+bool HoldsRecord(std::string_view bytes, std::string_view name) {
+  // In the rebuilt text every line ends with CR LF and no line holds a CR, so a separator is a line that
+  // ends with the sixteen characters, and the part after it begins with the next line. A part's first
+  // line is that line, or, when that line ends with the separator too, what stands before it there (the
+  // whole part, empty when the line is the separator alone).
+  bool atPartStart = false;
+  const bool walkedToTheEnd = ForEachLine(bytes, [&](std::string_view line) {
+    const bool separates = line.ends_with(kRecordSeparator);
+    if (atPartStart) {
+      const std::string_view first = separates ? line.substr(0, line.size() - kRecordSeparator.size()) : line;
+      // A part without text is no record.
+      if ((!separates || !first.empty()) && first == name) return false;
+    }
+    atPartStart = separates;
+    return true;
+  });
+  return !walkedToTheEnd;
+}
+
 bool IsInstalled(Session& session) {
   session.window.SetCreditCaption(CreditLine());
   const std::string path = LedgerPath(session.window.Path());
   bool installed = false;
   if (session.fs.IsOrdinaryFile(path)) {
-    installed = HoldsRecord(ReadText(session.fs, path), session.window.Name());
+    installed = HoldsRecord(session.fs.ReadFile(path), session.window.Name());
   }
   session.window.EnableCommands(!installed, installed);
   return installed;

@@ -16,6 +16,21 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 // of each one.
 std::vector<std::string_view> SplitLineViews(std::string_view bytes);
 
+// Calls `visit` with each line of `bytes` in order (as SplitLines reads them), as a view, until it
+// returns false. Returns false when a visit stopped the walk.
+template <class Visit>
+bool ForEachLine(std::string_view bytes, Visit&& visit) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t cr = bytes.find('\r', start);
+    if (cr == std::string_view::npos) return visit(bytes.substr(start));
+    if (!visit(bytes.substr(start, cr - start))) return false;
+    start = cr + 1;
+    if (start < bytes.size() && bytes[start] == '\n') ++start;
+  }
+  return true;
+}
+
 // The text a reader rebuilds from a file: every line followed by CR LF, the last one included.
 std::string RebuildText(std::string_view bytes);
 

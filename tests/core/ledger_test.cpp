@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <random>
 
 #include "core/credits.hpp"
 #include "core/errors.hpp"
@@ -69,6 +71,24 @@ TEST(FindRecord, ComparesTheNameLinesOfTheRecordsExactly) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FindRecord(SplitParts(RebuildText(c.ledger)), c.name), c.index) << c.what;
+}
+
+TEST(HoldsRecord, AgreesWithFindRecordOnTheRebuiltParts) {
+  // Ledgers put together at random from the pieces that matter: separators whole and cut, line breaks
+  // of every kind, names, empty lines. The check on the bytes must answer as the parts do.
+  const std::string pieces[] = {
+      "<-------------->", "<--------------", "->", "A", "x", "", "\r\n", "\r", "\n", " "};
+  const std::string names[] = {"A", "", "x", "A\r\nx", "<-------------->"};
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    const int count = static_cast<int>(random() % 14);
+    for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+    for (const std::string& name : names) {
+      ASSERT_EQ(HoldsRecord(bytes, name), FindRecord(SplitParts(RebuildText(bytes)), name) != 0)
+          << "ledger: " << ::testing::PrintToString(bytes) << " name: " << ::testing::PrintToString(name);
+    }
+  }
 }
 
 class IsInstalledTest : public ::testing::Test, public SessionFixture {
