@@ -1,10 +1,18 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bnx {
+
+// An exclusive lock taken by FileSystem::LockFile, held for as long as the object lives.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
 
 // What the core needs of the machine's files. Paths are joined with "\" throughout the core;
 // an implementation maps them onto its own file system. Failures raise RuntimeError with a clear
@@ -46,6 +54,16 @@ class FileSystem {
   // over the target, keeping its permissions. A target that exists but may not be written is refused
   // and left untouched; a failed write leaves no temporary file behind.
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
+
+  // Takes the exclusive lock of the file at `path`, which is created empty when absent, waiting up to
+  // `patience` while another holder, in this process or another, has it. None when it is still held
+  // then; a file that can be neither created nor opened raises RuntimeError. The file is left in place.
+  // File systems that no other installer can reach need no lock: by default every call gets one.
+  virtual std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) {
+    (void)path;
+    (void)patience;
+    return std::make_unique<FileLock>();
+  }
 };
 
 }  // namespace bnx

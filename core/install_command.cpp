@@ -7,13 +7,14 @@
 #include "core/copy_script.hpp"
 #include "core/errors.hpp"
 #include "core/fatal_message.hpp"
+#include "core/file_update.hpp"
 #include "core/game_folder.hpp"
+#include "core/game_lock.hpp"
 #include "core/item_type.hpp"
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
 #include "core/package_config.hpp"
 #include "core/result_message.hpp"
-#include "core/text_file.hpp"
 #include "core/text_lines.hpp"
 
 namespace bnx {
@@ -29,8 +30,8 @@ struct Package {
 // What the install writes: both files' new contents, computed before either is written.
 struct InstallPlan {
   int id;
-  std::string table;  // every line followed by CR LF
-  std::string ledger;
+  FileUpdate table;
+  FileUpdate ledger;
 };
 
 // Reads the package's tags and checks them; a fault is shown and ends the program.
@@ -47,19 +48,21 @@ Package ReadPackage(Session& session) {
   return {std::move(script), std::move(entryTemplate), itemType, std::move(name)};
 }
 
-// The table's part of the install: the id, the entry and, when planning rather than checking, the
-// table's new text (every line followed by CR LF). A table without the item's section, or without a
-// free id, is shown and ends the program; an unreadable table raises RuntimeError. The lines are views
-// into the table's bytes: a table of a hundred thousand lines is never copied line by line.
+// The table's part of the install: the id, the entry, the table's bytes as they are and, when planning
+// rather than checking, its new bytes. A table without the item's section, or without a free id, and an
+// entry that would not read back from the ledger, are shown and end the program; an unreadable table
+// raises RuntimeError. The lines are views into the table's bytes: a table of a hundred thousand lines
+// is never copied line by line.
 struct TablePlan {
   int id;
   std::string entry;
   std::string table;
+  std::string before;
 };
 enum class TableWork { kCheck, kPlan };
 
 TablePlan PlanTable(Session& session, const Package& package, const std::string& gameFolder, TableWork work) {
-  const std::string bytes = session.fs.ReadFile(TablePath(gameFolder));
+  std::string bytes = session.fs.ReadFile(TablePath(gameFolder));
   const std::vector<std::string_view> lines = SplitLineViews(bytes);
   const Section section = SectionOf(package.itemType);
   if (!HasHeadLine(lines, package.itemType)) {
@@ -74,9 +77,19 @@ TablePlan PlanTable(Session& session, const Package& package, const std::string&
                                  "\" section of Data\\Data.txt, so the item cannot be installed.");
   }
   std::string entry = MakeEntry(package.entryTemplate, *id);
+  // A record that reads back cut in two would leave table lines that no uninstall can find.
+  if (!RecordReadsBack(package.name, entry)) {
+    ShowErrorAndEnd(session,
+                    "The item cannot be recorded in the ledger Data\\InstalledItems.txt: its name must "
+                    "not be empty, and no line of its name or of its Data entry may end in \"" +
+                        std::string(kRecordSeparator) + "\".");
+  }
   std::string table;
-  if (work == TableWork::kPlan) table = JoinWithCrLf(*InsertEntry(lines, package.itemType, entry));
-  return {*id, std::move(entry), std::move(table)};
+  if (work == TableWork::kPlan) {
+    table = JoinWithCrLf(*InsertEntry(lines, package.itemType, entry));
+    table.append(kCrLf);
+  }
+  return {*id, std::move(entry), std::move(table), std::move(bytes)};
 }
 
 // The ledger's bytes, or none when there is no ledger yet; an unreadable ledger raises RuntimeError.
@@ -92,13 +105,15 @@ std::optional<std::string> ReadLedger(Session& session, const std::string& gameF
   }
 }
 
-// Plans the install into the table and the ledger as they are now. The table comes first, and its bytes
-// are gone before the ledger is read.
+// Plans the install into the table and the ledger as they are now. The table's lines are gone before the
+// ledger is read.
 InstallPlan PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
   TablePlan table = PlanTable(session, package, gameFolder, TableWork::kPlan);
-  const std::optional<std::string> ledger = ReadLedger(session, gameFolder);
-  return {table.id, std::move(table.table),
-          LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, table.entry)};
+  std::optional<std::string> ledger = ReadLedger(session, gameFolder);
+  std::string record = LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, table.entry);
+  return {table.id,
+          {TablePath(gameFolder), std::move(table.table), std::move(table.before)},
+          {LedgerPath(gameFolder), std::move(record), std::move(ledger)}};
 }
 
 // Everything of the plan that can fail, without working out the new texts.
@@ -119,15 +134,21 @@ void InstallCommand(Session& session) {
     ReportScriptFault(session, *fault);
   CheckPlan(session, package, gameFolder);
 
-  Execute(session, package.script, gameFolder, kActionInstall);
-  // Planned again, since the copy script may have replaced the table or the ledger.
-  InstallPlan plan = PlanInstall(session, package, gameFolder);
-  // The ledger first: a failure between the two writes leaves a record whose lines are not in the
-  // table, which an uninstall clears, never table lines that no record covers.
-  session.fs.WriteFile(LedgerPath(gameFolder), plan.ledger);
-  WriteWhole(session.fs, TablePath(gameFolder), std::move(plan.table));
+  int id = 0;
+  {
+    // Another installer at work on the folder could otherwise lose this entry, or this one its own. The
+    // lock is taken before the first change, so that a busy folder is reported with nothing changed.
+    const auto lock = LockGameFolder(session, gameFolder);
+    Execute(session, package.script, gameFolder, kActionInstall);
+    // Planned again, since the copy script or another installer may have changed the table or the ledger.
+    const InstallPlan plan = PlanInstall(session, package, gameFolder);
+    // The ledger first: a failure between the two writes leaves a record whose lines are not in the
+    // table, which an uninstall clears, never table lines that no record covers.
+    WriteInOrder(session.fs, plan.ledger, plan.table);
+    id = plan.id;
+  }
 
-  SuccessMsg(session, kActionInstall, package.itemType, plan.id);
+  SuccessMsg(session, kActionInstall, package.itemType, id);
   session.window.EndProgram();
 }
 

@@ -103,6 +103,12 @@ std::string LedgerWithRecord(const std::string* existing, std::string_view name,
   return text;
 }
 
+bool RecordReadsBack(std::string_view name, std::string_view entry) {
+  if (name.empty()) return false;
+  const std::vector<std::string> parts = SplitParts(RebuildText(LedgerWithRecord(nullptr, name, entry)));
+  return parts.size() == 2 && FirstLine(parts[1]) == name;
+}
+
 std::string RebuiltWithout(const std::vector<std::string>& parts, std::size_t index) {
   std::string text = parts.empty() ? std::string() : parts[0];
   for (std::size_t i = 1; i < parts.size(); ++i) {

@@ -46,6 +46,11 @@ void CleanText(FileSystem& fs, const std::string& path);
 // nullptr when the ledger is no ordinary file yet (it then starts with the two header lines).
 std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry);
 
+// The record that an install of `name` with `entry` appends reads back as one record of that name,
+// holding every line of the entry: the name is one line that is not empty, and no line of the name or
+// the entry ends in the separator, which would split the record at that line.
+bool RecordReadsBack(std::string_view name, std::string_view entry);
+
 // The ledger text rebuilt from its parts without part `index` (0 drops nothing): part 0, then every
 // other part after a line break and a separator line. No parts give an empty part 0.
 std::string RebuiltWithout(const std::vector<std::string>& parts, std::size_t index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct Session {
 
   std::string filesPath;   // the package folder: the program's folder followed by "\Files"
   std::string configPath;  // filesPath followed by "\Config.dat"
+
+  // How long a command waits for another installer to finish with the game folder's table and ledger.
+  std::chrono::milliseconds lockPatience{5000};
 };
 
 }  // namespace bnx

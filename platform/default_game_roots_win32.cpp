@@ -1,7 +1,6 @@
-#include "platform/default_game_roots.hpp"
-
 #include <cstdlib>
 
+#include "platform/default_game_roots.hpp"
 #include "platform/windows_api.hpp"
 // After <windows.h>, which it needs.
 #include <shlobj.h>

@@ -10,8 +10,8 @@ namespace {
 
 constexpr DWORD kNotVisible = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 // The attributes a rewritten file keeps from the file it replaces.
-constexpr DWORD kKeptAttributes =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -21,7 +21,9 @@ DWORD AttributesOf(const std::string& path) {
   return ::GetFileAttributesA(path.c_str());
 }
 
-bool Visible(DWORD attributes) { return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotVisible) == 0; }
+bool Visible(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotVisible) == 0;
+}
 
 bool IsDirectory(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
@@ -132,12 +134,17 @@ bool Win32FileSystem::IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && IsDirectory(attributes);
 }
 
-std::vector<std::string> Win32FileSystem::ListEntries(const std::string& folder) { return List(folder, "*", true); }
+std::vector<std::string> Win32FileSystem::ListEntries(const std::string& folder) {
+  return List(folder, "*", true);
+}
 
-std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) { return List(folder, "*.*", false); }
+std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) {
+  return List(folder, "*.*", false);
+}
 
 void Win32FileSystem::CreateFolder(const std::string& path) {
-  if (!::CreateDirectoryA(path.c_str(), nullptr)) FailWith("Cannot create the folder", path, ::GetLastError());
+  if (!::CreateDirectoryA(path.c_str(), nullptr))
+    FailWith("Cannot create the folder", path, ::GetLastError());
 }
 
 void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
@@ -147,8 +154,9 @@ void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
 }
 
 std::string Win32FileSystem::ReadFile(const std::string& path) {
-  Handle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file(::CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) FailWith("Cannot read the file", path, ::GetLastError());
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(file.get(), &size)) FailWith("Cannot read the file", path, ::GetLastError());
@@ -182,7 +190,8 @@ void Win32FileSystem::WriteFile(const std::string& path, std::string_view bytes)
     FailWith("Cannot write the file", path, ::GetLastError());
   }
   try {
-    Handle file(::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(
+        ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) FailWith("Cannot write the file", path, ::GetLastError());
     WriteAll(file.get(), bytes, path);
     if (!::FlushFileBuffers(file.get())) FailWith("Cannot write the file", path, ::GetLastError());

@@ -23,6 +23,7 @@ class PosixFileSystem final : public FileSystem {
                  const std::string& to) override;
   std::string ReadFile(const std::string& path) override;
   void WriteFile(const std::string& path, std::string_view bytes) override;
+  std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override;
 };
 
 // The native path that a "\"-separated path of the installer names (see PosixFileSystem).

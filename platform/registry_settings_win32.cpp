@@ -1,5 +1,4 @@
 #include "platform/registry_settings.hpp"
-
 #include "platform/windows_api.hpp"
 
 namespace bnx {
@@ -44,8 +43,8 @@ std::string RegistrySettings::Get(const std::string& app, const std::string& sec
   LONG status = ERROR_MORE_DATA;
   while (status == ERROR_MORE_DATA) {
     value.assign(size, '\0');
-    status = ::RegQueryValueExA(handle.get(), key.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
-                                &size);
+    status = ::RegQueryValueExA(handle.get(), key.c_str(), nullptr, &type,
+                                reinterpret_cast<BYTE*>(value.data()), &size);
   }
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return fallback;
   value.resize(size);

@@ -106,13 +106,15 @@ TEST(CommandFaults, AnInstallFailingAtAnyWriteLeavesTableAndLedgerBeforeOrDoneAn
       if (now.table == done.table) {
         EXPECT_EQ(now.ledger, done.ledger) << failAt;
       }
-      if (failAt == writes) {
+      if (failAt == writes && withLedger) {
+        EXPECT_EQ(now, before) << "the ledger gets its old bytes back when the table cannot be written";
+      }
+      if (failAt == writes && !withLedger) {
         EXPECT_EQ(now, (State{before.table, done.ledger})) << "the ledger is written before the table";
         // The record without its lines in the table is cleared by an uninstall, harming nothing.
         f.Restart();
         ASSERT_EQ(f.Uninstall(), Outcome::kEnded);
-        EXPECT_EQ(StateOf(f),
-                  (State{before.table + "\r\n", withLedger ? before.ledger : std::string(kHeader) + "\r\n"}));
+        EXPECT_EQ(StateOf(f), (State{before.table + "\r\n", std::string(kHeader) + "\r\n"}));
       }
     }
   }

@@ -58,7 +58,8 @@ class Win32FileSystemTest : public ::testing::Test {
   }
   void TearDown() override {
     // Read-only and system entries must be ordinary again for the folder to be removed.
-    for (const auto& name : EverythingIn(dir.str())) ::SetFileAttributesA(At(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    for (const auto& name : EverythingIn(dir.str()))
+      ::SetFileAttributesA(At(name).c_str(), FILE_ATTRIBUTE_NORMAL);
   }
 
   std::string At(const std::string& relative) const { return dir.str() + "\\" + relative; }
@@ -72,12 +73,20 @@ TEST_F(Win32FileSystemTest, PresenceLeavesOutHiddenAndSystemEntriesAndIgnoresCas
     std::string relative;
     bool exists, ordinaryFile, folder;
   } cases[] = {
-      {"plain.txt", true, true, false},   {"PLAIN.TXT", true, true, false},  {"noext", true, true, false},
-      {"sub", true, false, true},         {"SUB", true, false, true},        {"sub\\", true, false, true},
-      {"hidden.txt", false, false, false}, {"system.txt", false, false, false},
+      {"plain.txt", true, true, false},
+      {"PLAIN.TXT", true, true, false},
+      {"noext", true, true, false},
+      {"sub", true, false, true},
+      {"SUB", true, false, true},
+      {"sub\\", true, false, true},
+      {"hidden.txt", false, false, false},
+      {"system.txt", false, false, false},
       // A hidden folder is still a folder; it only does not count as present.
-      {"hiddendir", false, false, true},  {"systemdir", false, false, true}, {"missing", false, false, false},
-      {"sub\\missing", false, false, false}, {"pl*.txt", false, false, false},
+      {"hiddendir", false, false, true},
+      {"systemdir", false, false, true},
+      {"missing", false, false, false},
+      {"sub\\missing", false, false, false},
+      {"pl*.txt", false, false, false},
   };
   for (const auto& c : cases) {
     const std::string path = At(c.relative);
@@ -199,7 +208,8 @@ TEST_F(Win32FileSystemTest, WriteFileFailsIntoAMissingFolderOrOverAFolder) {
 class HeldFile {
  public:
   explicit HeldFile(const std::string& path)
-      : handle_(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+      : handle_(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr)) {}
   ~HeldFile() { Release(); }
   bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
   void Release() {
@@ -217,9 +227,9 @@ TEST_F(Win32FileSystemTest, WriteFileRetriesWhileAnotherProgramHoldsTheTarget) {
   ASSERT_TRUE(holder.held());
   std::vector<int> waits;
   Win32FileSystem retrying(Win32FileSystem::Retry{5, [&](int failed) {
-                                                   waits.push_back(failed);
-                                                   if (failed == 2) holder.Release();
-                                                 }});
+                                                    waits.push_back(failed);
+                                                    if (failed == 2) holder.Release();
+                                                  }});
   retrying.WriteFile(At("sub\\busy.txt"), "new");
   EXPECT_EQ(waits, (std::vector<int>{1, 2}));
   EXPECT_EQ(dir.Read("sub/busy.txt"), "new");
@@ -245,9 +255,9 @@ TEST_F(Win32FileSystemTest, CopyFileRetriesWhileAnotherProgramHoldsTheTarget) {
   ASSERT_TRUE(holder.held());
   int waits = 0;
   Win32FileSystem retrying(Win32FileSystem::Retry{5, [&](int) {
-                                                   ++waits;
-                                                   holder.Release();
-                                                 }});
+                                                    ++waits;
+                                                    holder.Release();
+                                                  }});
   retrying.CopyFile(At("plain.txt"), At("sub\\busy.txt"));
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(dir.Read("sub/busy.txt"), "p");

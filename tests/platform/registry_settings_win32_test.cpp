@@ -17,8 +17,8 @@ class RegistrySettingsTest : public ::testing::Test {
   // The raw value as another program sees it: its type and bytes.
   bool ReadRaw(const std::string& section, const std::string& key, DWORD& type, std::string& bytes) {
     HKEY handle;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, RegistrySettings::KeyPath(app, section).c_str(), 0, KEY_QUERY_VALUE,
-                        &handle) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, RegistrySettings::KeyPath(app, section).c_str(), 0,
+                        KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) {
       return false;
     }
     char buffer[512];
@@ -32,8 +32,8 @@ class RegistrySettingsTest : public ::testing::Test {
 
   void WriteRaw(const std::string& section, const std::string& key, DWORD type, const std::string& bytes) {
     HKEY handle;
-    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, RegistrySettings::KeyPath(app, section).c_str(), 0, nullptr, 0,
-                                KEY_SET_VALUE, nullptr, &handle, nullptr),
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, RegistrySettings::KeyPath(app, section).c_str(), 0,
+                                nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(::RegSetValueExA(handle, key.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                                static_cast<DWORD>(bytes.size())),

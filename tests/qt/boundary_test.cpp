@@ -20,7 +20,8 @@ namespace {
 class CountingSettings : public bnx::SettingsStore {
  public:
   int flushes = 0;
-  std::string Get(const std::string&, const std::string&, const std::string&, const std::string& fallback) override {
+  std::string Get(const std::string&, const std::string&, const std::string&,
+                  const std::string& fallback) override {
     return fallback;
   }
   void Set(const std::string&, const std::string&, const std::string&, const std::string&) override {}
@@ -82,7 +83,8 @@ class BoundaryTest : public QObject {
       store.Set("bnxItemsInstaller", "bnxpath", "1", value.toStdString());
     }
     QVERIFY(home.Has("bnxItemsInstaller/bnxItemsInstaller.ini"));
-    QVERIFY(QByteArray::fromStdString(home.Read("bnxItemsInstaller/bnxItemsInstaller.ini")).contains("[bnxpath]"));
+    QVERIFY(QByteArray::fromStdString(home.Read("bnxItemsInstaller/bnxItemsInstaller.ini"))
+                .contains("[bnxpath]"));
     bnx::qt::QtSettingsStore again;
     QCOMPARE(QByteArray::fromStdString(again.Get("bnxItemsInstaller", "bnxpath", "1", "0")), value);
   }
@@ -92,7 +94,8 @@ class BoundaryTest : public QObject {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(home.str()));
     bnx::qt::QtSettingsStore store;
     store.Set("bnxItemsInstaller", "bnxpath", "1", "/games/Brawlnix");
-    QSettings file(QString::fromStdString(home.str() + "/bnxItemsInstaller/bnxItemsInstaller.ini"), QSettings::IniFormat);
+    QSettings file(QString::fromStdString(home.str() + "/bnxItemsInstaller/bnxItemsInstaller.ini"),
+                   QSettings::IniFormat);
     QCOMPARE(file.value("bnxpath/1").toString(), QString("/games/Brawlnix"));
   }
 
@@ -147,7 +150,8 @@ class BoundaryTest : public QObject {
     QVERIFY(!bnx::qt::ExecuteLink(""));
     QDesktopServices::unsetUrlHandler("https");
     QDesktopServices::unsetUrlHandler("mailto");
-    QCOMPARE(catcher.opened, (QList<QUrl>{QUrl("https://www.example.org/items"), QUrl("mailto:author@example.org")}));
+    QCOMPARE(catcher.opened,
+             (QList<QUrl>{QUrl("https://www.example.org/items"), QUrl("mailto:author@example.org")}));
   }
 
   void dispatch_programEndFlushesAndExitsWithoutABox() {
@@ -170,7 +174,8 @@ class BoundaryTest : public QObject {
     CountingSettings settings;
     bnx::qt::Dispatcher dispatch(settings);
     bnx::testing::ModalAnswers player;
-    dispatch.Run([] { throw bnx::RuntimeError("The file C:\\game\\Data\\Data.txt cannot be written: denied"); });
+    dispatch.Run(
+        [] { throw bnx::RuntimeError("The file C:\\game\\Data\\Data.txt cannot be written: denied"); });
     QCOMPARE(player.boxes.size(), size_t(1));
     QCOMPARE(player.boxes[0].title, QString("Error"));
     QCOMPARE(player.boxes[0].icon, QMessageBox::Critical);

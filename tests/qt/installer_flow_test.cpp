@@ -54,10 +54,14 @@ class InstallerFlowTest : public QObject {
   void startup_fillsTheWindowFromThePackage_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("topic");
-    QTest::newRow("fighter") << "0" << "Install Fighter";
-    QTest::newRow("weapon") << "1" << "Install Weapon";
-    QTest::newRow("background") << "2" << "Install Background";
-    QTest::newRow("zero and a blank") << "0 " << "Install Background";
+    QTest::newRow("fighter") << "0"
+                             << "Install Fighter";
+    QTest::newRow("weapon") << "1"
+                            << "Install Weapon";
+    QTest::newRow("background") << "2"
+                                << "Install Background";
+    QTest::newRow("zero and a blank") << "0 "
+                                      << "Install Background";
   }
   void startup_fillsTheWindowFromThePackage() {
     QFETCH(QString, type);
@@ -130,7 +134,8 @@ class InstallerFlowTest : public QObject {
   void startup_firstRunFindsAndRemembersTheGameFolder() {
     fixture_->WriteFighter("Kim");
     const auto defaultFolder = fixture_->Root().path() / "drive_c" / "Program Files" / "Brawlnix";
-    for (const char* marker : {"data", "sprite", "bg"}) std::filesystem::create_directories(defaultFolder / "BNX_v1.9c" / marker);
+    for (const char* marker : {"data", "sprite", "bg"})
+      std::filesystem::create_directories(defaultFolder / "BNX_v1.9c" / marker);
     ModalAnswers player;
     bnx::qt::Installer installer;
     installer.CurrentSession().defaultGameRoots = {defaultFolder.string() + "/"};
@@ -189,9 +194,10 @@ class InstallerFlowTest : public QObject {
     QCOMPARE(root.Read("game/data/kim.def"), std::string("[Info]\r\nname = Kim\r\n"));
     QCOMPARE(root.Read("game/kim/kim.sff"), std::string("sprites"));
     QCOMPARE(root.Read("game/kim/kim.snd"), std::string("sounds"));
-    QCOMPARE(root.Read("game/data/data.txt"),
-             std::string("<object>\r\n1, fighters/one.def\r\n3, kim.def\r\n2, fighters/two.def\r\n<object_end>\r\n"
-                         "<background>\r\n1, bg/sky.def\r\n<background_end>\r\n\r\n"));
+    QCOMPARE(
+        root.Read("game/data/data.txt"),
+        std::string("<object>\r\n1, fighters/one.def\r\n3, kim.def\r\n2, fighters/two.def\r\n<object_end>\r\n"
+                    "<background>\r\n1, bg/sky.def\r\n<background_end>\r\n\r\n"));
     QCOMPARE(root.Read("game/data/InstalledItems.txt"),
              std::string(kLedgerHeader) + "<-------------->\r\nKim\r\n3, kim.def\r\n\r\n");
     QCOMPARE(fixture_->Remembered(), PackageFixture::Q(fixture_->Game()));
@@ -257,7 +263,8 @@ class InstallerFlowTest : public QObject {
                            std::string(kLedgerHeader) + "<-------------->\r\nKim\r\n3, kim.def\r\n\r\n");
     const QString before = PackageFixture::Q(fixture_->Root().path() / "old");
     fixture_->Remember(before.toStdString());
-    const QString answer = chosen == "-" ? QString() : PackageFixture::Q(fixture_->Root().path() / chosen.toStdString());
+    const QString answer =
+        chosen == "-" ? QString() : PackageFixture::Q(fixture_->Root().path() / chosen.toStdString());
 
     QWidget* owner = nullptr;
     QString title, start;
@@ -318,8 +325,14 @@ class InstallerFlowTest : public QObject {
       // Centred over the main window.
       QVERIFY2((aboutFrame.center() - w.geometry().center()).manhattanLength() <= 2,
                qPrintable(QString("about %1,%2 %3x%4 over main %5,%6 %7x%8")
-                              .arg(aboutFrame.x()).arg(aboutFrame.y()).arg(aboutFrame.width()).arg(aboutFrame.height())
-                              .arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+                              .arg(aboutFrame.x())
+                              .arg(aboutFrame.y())
+                              .arg(aboutFrame.width())
+                              .arg(aboutFrame.height())
+                              .arg(w.x())
+                              .arg(w.y())
+                              .arg(w.width())
+                              .arg(w.height())));
       QCOMPARE(aboutLabel->cursor().shape(), Qt::BitmapCursor);
       QCOMPARE(aboutLabel->cursor().hotSpot(), QPoint(5, 0));
       QCOMPARE(static_cast<QLabel*>(w.About().Control("Label1"))->text(), QString("BNX Items Installer"));
@@ -332,7 +345,8 @@ class InstallerFlowTest : public QObject {
     fixture_->WriteFighter("Kim");
     fixture_->Remember(fixture_->Game());
     UrlCatcher catcher;
-    for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    for (const char* scheme : {"http", "https", "mailto"})
+      QDesktopServices::setUrlHandler(scheme, &catcher, "open");
     ModalAnswers player;
     bnx::qt::Installer installer;
     QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
@@ -359,9 +373,11 @@ class InstallerFlowTest : public QObject {
     QTest::addColumn<bool>("installed");
     QTest::addColumn<QStringList>("order");
     QTest::newRow("not installed") << false
-                                   << QStringList{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription", "txtPath"};
+                                   << QStringList{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription",
+                                                  "txtPath"};
     QTest::newRow("installed") << true
-                               << QStringList{"txtPath", "cmdBrowse", "txtDescription", "cmdUninstall", "txtPath"};
+                               << QStringList{"txtPath", "cmdBrowse", "txtDescription", "cmdUninstall",
+                                              "txtPath"};
   }
   void focus_followsTheTabOrderSkippingTheDisabledButton() {
     QFETCH(bool, installed);

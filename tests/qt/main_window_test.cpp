@@ -1,5 +1,7 @@
 // The two windows as built from the layout: where every control sits, how it looks and takes the focus,
 // what a screen reader is told, and the picture the window renders.
+#include "ui/qt/main_window.hpp"
+
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +15,6 @@
 #include "ui/layout.hpp"
 #include "ui/qt/about_window.hpp"
 #include "ui/qt/click_label.hpp"
-#include "ui/qt/main_window.hpp"
 #include "ui/qt/pictures.hpp"
 
 using bnx::layout::Control;
@@ -34,7 +35,8 @@ QString Text(const QWidget* w) {
   return {};
 }
 
-void CheckForm(const Form& form, const QWidget& window, const std::function<QWidget*(const std::string&)>& find) {
+void CheckForm(const Form& form, const QWidget& window,
+               const std::function<QWidget*(const std::string&)>& find) {
   QCOMPARE(window.objectName(), QString::fromLatin1(form.name));
   QCOMPARE(window.minimumSize(), QSize(Px(form.clientWidth), Px(form.clientHeight)));
   QCOMPARE(window.maximumSize(), window.minimumSize());
@@ -81,14 +83,16 @@ class MainWindowTest : public QObject {
  private slots:
   void mainWindow_controlsFollowTheLayout() {
     bnx::qt::MainWindow window;
-    CheckForm(bnx::layout::MainWindow(), window, [&](const std::string& name) { return window.Control(name); });
+    CheckForm(bnx::layout::MainWindow(), window,
+              [&](const std::string& name) { return window.Control(name); });
     QCOMPARE(window.windowTitle(), QString("<topic>"));
   }
 
   void aboutWindow_controlsFollowTheLayout() {
     bnx::qt::MainWindow window;
     bnx::qt::AboutWindow& about = window.About();
-    CheckForm(bnx::layout::AboutWindow(), about, [&](const std::string& name) { return about.Control(name); });
+    CheckForm(bnx::layout::AboutWindow(), about,
+              [&](const std::string& name) { return about.Control(name); });
     QCOMPARE(about.windowTitle(), QString("About"));
     QCOMPARE(about.Website()->text(), QString::fromStdString(bnx::SiteHost()));
     QCOMPARE(about.Email()->text(), QString::fromStdString(bnx::AuthorEmail()));
@@ -210,7 +214,8 @@ class MainWindowTest : public QObject {
     for (const char* name : {"cmdBrowse", "cmdInstall", "cmdUninstall"}) {
       const QRect box = ExpectedRect(form.Find(name));
       bool painted = false;
-      for (int x = box.left(); x <= box.right() && !painted; ++x) painted = QColor(shot.pixel(x, box.center().y())) != face;
+      for (int x = box.left(); x <= box.right() && !painted; ++x)
+        painted = QColor(shot.pixel(x, box.center().y())) != face;
       QVERIFY2(painted, name);
       QCOMPARE(QColor(shot.pixel(box.center().x(), box.bottom() + 3)), face);
     }

@@ -51,8 +51,8 @@ void Dispatcher::Run(const std::function<void()>& handler) {
   }
   if (ended_) return;  // a nested handler ended the program while this one was unwinding
   QWidget* owner = errorOwner_ != nullptr && errorOwner_->isVisible() ? errorOwner_ : nullptr;
-  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), DisplayText(error), QMessageBox::Ok,
-                  owner);
+  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), DisplayText(error),
+                  QMessageBox::Ok, owner);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   End(1);

@@ -84,10 +84,14 @@ QWidget* MakeButton(const Control& c, QWidget* window) {
 
 QWidget* Make(const Control& c, QWidget* window) {
   switch (c.kind) {
-    case Kind::kLabel: return MakeLabel(c, window);
-    case Kind::kImage: return MakeImage(c, window);
-    case Kind::kTextBox: return MakeTextBox(c, window);
-    case Kind::kButton: return MakeButton(c, window);
+    case Kind::kLabel:
+      return MakeLabel(c, window);
+    case Kind::kImage:
+      return MakeImage(c, window);
+    case Kind::kTextBox:
+      return MakeTextBox(c, window);
+    case Kind::kButton:
+      return MakeButton(c, window);
   }
   return nullptr;
 }

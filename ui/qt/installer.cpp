@@ -18,9 +18,8 @@
 namespace bnx::qt {
 
 Installer::Installer()
-    : dispatch_(settings_),
-      ops_(window_, dispatch_),
-      session_{ops_, fs_, settings_, DefaultGameRoots(), {}, {}} {
+    : dispatch_(settings_), ops_(window_, dispatch_), session_{ops_, fs_, settings_, DefaultGameRoots(),
+                                                               {},   {}} {
   ops_.SetPathChangedHandler([this] { OnPathChanged(session_); });
   Wire();
 }
@@ -37,7 +36,8 @@ void Installer::Wire() {
   On(window_.Button("cmdUninstall"), &QPushButton::clicked, [this] { UninstallCommand(session_); });
   On(window_.Button("cmdBrowse"), &QPushButton::clicked, [this] {
     // The picker's title is the prompt above the folder box.
-    const std::string chosen = MFolderBrowse::BrowseFolder(&window_, layout::MainWindow().Find("Label1").text);
+    const std::string chosen =
+        MFolderBrowse::BrowseFolder(&window_, layout::MainWindow().Find("Label1").text);
     OnFolderChosen(session_, chosen);
   });
   On(window_.Link("lblAbout2"), &ClickLabel::clicked, [this] { OnAboutClicked(session_); });

@@ -35,7 +35,9 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() = default;
 
 QLabel* MainWindow::Label(const std::string& name) const { return static_cast<QLabel*>(controls_.at(name)); }
-ClickLabel* MainWindow::Link(const std::string& name) const { return static_cast<ClickLabel*>(controls_.at(name)); }
+ClickLabel* MainWindow::Link(const std::string& name) const {
+  return static_cast<ClickLabel*>(controls_.at(name));
+}
 QLabel* MainWindow::Picture() const { return Label("imgPicture"); }
 QPlainTextEdit* MainWindow::Description() const {
   return static_cast<QPlainTextEdit*>(controls_.at("txtDescription"));

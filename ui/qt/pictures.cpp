@@ -27,7 +27,8 @@ CursorPicture ReadMonochromeCursor(const QByteArray& bytes) {
   // Directory (6 bytes), one 16-byte entry whose planes and bit-count fields hold the hot spot, then a
   // 1-bit bitmap of twice the picture's height: the colour rows, then the AND mask, each bottom row first.
   constexpr qsizetype kDirectory = 6, kEntry = 16, kInfoHeader = 40, kPalette = 8;
-  if (bytes.size() < kDirectory + kEntry || U16(bytes, 0) != 0 || U16(bytes, 2) != 2 || U16(bytes, 4) < 1) return {};
+  if (bytes.size() < kDirectory + kEntry || U16(bytes, 0) != 0 || U16(bytes, 2) != 2 || U16(bytes, 4) < 1)
+    return {};
   const QPoint hotSpot(U16(bytes, kDirectory + 4), U16(bytes, kDirectory + 6));
   const qsizetype offset = U32(bytes, kDirectory + 12);
   if (offset + kInfoHeader + kPalette > bytes.size() || U32(bytes, offset) != kInfoHeader ||

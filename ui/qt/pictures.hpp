@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
-#include <QByteArray>
 
 // The program's own pictures, drawn by resources/draw_pictures.py and built into the program.
 namespace bnx::qt {

@@ -18,7 +18,9 @@ QString Key(const std::string& section, const std::string& key) {
 
 QSettings& QtSettingsStore::For(const std::string& app) {
   auto& file = files_[app];
-  if (!file) file = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, kOrganisation, FromBytes(app));
+  if (!file)
+    file = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, kOrganisation,
+                                       FromBytes(app));
   return *file;
 }
 

@@ -32,7 +32,9 @@ void QtWindowOps::SetOuterSize(int width, int height) {
                      TwipsToPixels(height - (form.outerHeight - form.clientHeight)));
 }
 
-std::uintptr_t QtWindowOps::Handle() { return reinterpret_cast<std::uintptr_t>(static_cast<QWidget*>(&main_)); }
+std::uintptr_t QtWindowOps::Handle() {
+  return reinterpret_cast<std::uintptr_t>(static_cast<QWidget*>(&main_));
+}
 
 void QtWindowOps::SetTopic(const std::string& text) { main_.Label("lblTopic")->setText(DisplayText(text)); }
 
@@ -43,9 +45,13 @@ void QtWindowOps::SetName(const std::string& text) {
 
 std::string QtWindowOps::Name() { return name_; }
 
-void QtWindowOps::SetCreator(const std::string& text) { main_.Label("lblCreator")->setText(DisplayText(text)); }
+void QtWindowOps::SetCreator(const std::string& text) {
+  main_.Label("lblCreator")->setText(DisplayText(text));
+}
 
-void QtWindowOps::SetDescription(const std::string& text) { main_.Description()->setPlainText(DisplayText(text)); }
+void QtWindowOps::SetDescription(const std::string& text) {
+  main_.Description()->setPlainText(DisplayText(text));
+}
 
 std::string QtWindowOps::Path() { return PathBytes(main_.PathBox()->text()); }
 
@@ -59,7 +65,8 @@ void QtWindowOps::SetPicture(const std::string& file) {
   reader.setDecideFormatFromContent(true);
   const QImage image = reader.read();
   if (image.isNull()) {
-    throw RuntimeError("The picture " + file + " cannot be loaded: " + reader.errorString().toStdString() + ".");
+    throw RuntimeError("The picture " + file + " cannot be loaded: " + reader.errorString().toStdString() +
+                       ".");
   }
   main_.Picture()->setPixmap(QPixmap::fromImage(image));
 }
@@ -69,7 +76,9 @@ void QtWindowOps::EnableCommands(bool install, bool uninstall) {
   main_.Button("cmdUninstall")->setEnabled(uninstall);
 }
 
-void QtWindowOps::SetCreditCaption(const std::string& text) { main_.Link("lblAbout")->setText(DisplayText(text)); }
+void QtWindowOps::SetCreditCaption(const std::string& text) {
+  main_.Link("lblAbout")->setText(DisplayText(text));
+}
 
 void QtWindowOps::SetCreditGeometry(int left, int top, int width, int height) {
   main_.Link("lblAbout")->setGeometry(TwipsRect(left, top, width, height));
@@ -77,10 +86,14 @@ void QtWindowOps::SetCreditGeometry(int left, int top, int width, int height) {
 
 QLabel* QtWindowOps::LinkWidget(LinkLabel label) const {
   switch (label) {
-    case LinkLabel::kCredit: return main_.Link("lblAbout");
-    case LinkLabel::kAbout: return main_.Link("lblAbout2");
-    case LinkLabel::kEmail: return main_.About().Email();
-    case LinkLabel::kWebsite: return main_.About().Website();
+    case LinkLabel::kCredit:
+      return main_.Link("lblAbout");
+    case LinkLabel::kAbout:
+      return main_.Link("lblAbout2");
+    case LinkLabel::kEmail:
+      return main_.About().Email();
+    case LinkLabel::kWebsite:
+      return main_.About().Website();
   }
   return nullptr;
 }
@@ -109,11 +122,20 @@ void QtWindowOps::DoEvents() {
 void QtWindowOps::MessageBox(const std::string& text, int style, const std::string& title) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (style & 0x70) {
-    case 16: icon = QMessageBox::Critical; break;
-    case 32: icon = QMessageBox::Question; break;
-    case 48: icon = QMessageBox::Warning; break;
-    case 64: icon = QMessageBox::Information; break;
-    default: break;
+    case 16:
+      icon = QMessageBox::Critical;
+      break;
+    case 32:
+      icon = QMessageBox::Question;
+      break;
+    case 48:
+      icon = QMessageBox::Warning;
+      break;
+    case 64:
+      icon = QMessageBox::Information;
+      break;
+    default:
+      break;
   }
   QWidget* owner = main_.isVisible() ? &main_ : nullptr;
   QMessageBox box(icon, FromBytes(title), DisplayText(text), QMessageBox::Ok, owner);

@@ -19,7 +19,9 @@ PackageFixture::PackageFixture() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Q(Config()));
 }
 
-void PackageFixture::WriteConfig(const Tags& tags) const { root_.Write("program/Files/Config.dat", ConfigDat(tags)); }
+void PackageFixture::WriteConfig(const Tags& tags) const {
+  root_.Write("program/Files/Config.dat", ConfigDat(tags));
+}
 
 void PackageFixture::WriteFighter(const std::string& name, const std::string& type) const {
   WriteConfig({{"Name", name},

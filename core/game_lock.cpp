@@ -1,0 +1,21 @@
+#include "core/game_lock.hpp"
+
+#include "core/fatal_message.hpp"
+
+namespace bnx {
+
+// Beside the ledger that it guards; it stays there empty between runs, since removing it could let a
+// third installer lock a new file while a second still waits on the old one.
+std::string LockPath(const std::string& gameFolder) { return gameFolder + "\\Data\\InstalledItems.lock"; }
+
+std::string BusyText() {
+  return "Another installer is at work on this game folder. Wait until it has finished, then try again.";
+}
+
+std::unique_ptr<FileLock> LockGameFolder(Session& session, const std::string& gameFolder) {
+  std::unique_ptr<FileLock> lock = session.fs.LockFile(LockPath(gameFolder), session.lockPatience);
+  if (!lock) ShowErrorAndEnd(session, BusyText());
+  return lock;
+}
+
+}  // namespace bnx

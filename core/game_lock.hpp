@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/session.hpp"
+
+// Every installer of this kind that is run on a game folder takes the folder's lock while it reads,
+// computes and writes the table and the ledger, so that two at work at once never lose each other's
+// entries or records.
+namespace bnx {
+
+std::string LockPath(const std::string& gameFolder);
+
+// The text shown when another installer keeps the lock for longer than the session's patience.
+std::string BusyText();
+
+// Takes the game folder's lock, waiting up to the session's patience; when another installer keeps it,
+// shows BusyText in a critical-stop box titled "Error" and ends the program. A lock file that cannot
+// be opened raises RuntimeError.
+std::unique_ptr<FileLock> LockGameFolder(Session& session, const std::string& gameFolder);
+
+}  // namespace bnx

@@ -1,0 +1,162 @@
+// Two installers started by a player on one game folder, clicked at the same moment: each holds the
+// folder's lock across its read, computation and write of the table and the ledger, so neither loses
+// the other's entry or record.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <latch>
+#include <thread>
+
+#include "core/game_lock.hpp"
+#include "core/ledger.hpp"
+#include "core/text_lines.hpp"
+#include "sandbox_fixture.hpp"
+
+namespace bnx {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FighterTags;
+using testing::InstallerRun;
+using testing::Outcome;
+using testing::Sandbox;
+using testing::Tags;
+
+Tags ItemTags(const std::string& name) {
+  Tags tags = FighterTags();
+  tags["Name"] = name;
+  tags["Install"] = name + ".dat , sprite\\" + name + ".dat";
+  tags["Data"] = "<id> " + name + "\r\n  sprite\\" + name + ".dat";
+  return tags;
+}
+
+struct Pair {
+  Sandbox sandbox;
+  InstallerRun first{sandbox, "first", ItemTags("alpha")};
+  InstallerRun second{sandbox, "second", ItemTags("beta")};
+  Pair() {
+    first.PackageFile("alpha.dat", "a");
+    second.PackageFile("beta.dat", "b");
+  }
+};
+
+// Runs the two commands on two threads, released together; returns their outcomes.
+std::pair<Outcome, Outcome> AtOnce(InstallerRun& a, void (*commandA)(Session&), InstallerRun& b,
+                                   void (*commandB)(Session&)) {
+  std::latch start(2);
+  Outcome outcomeA{}, outcomeB{};
+  std::thread threadA([&] {
+    start.arrive_and_wait();
+    outcomeA = testing::CommandFixture::Run(commandA, a.session);
+  });
+  std::thread threadB([&] {
+    start.arrive_and_wait();
+    outcomeB = testing::CommandFixture::Run(commandB, b.session);
+  });
+  threadA.join();
+  threadB.join();
+  return {outcomeA, outcomeB};
+}
+
+// The table lines that name the item, as "<id> <name>".
+std::vector<std::string> EntriesOf(const std::string& table, const std::string& name) {
+  std::vector<std::string> found;
+  for (const auto& line : SplitLines(table)) {
+    if (line.size() > name.size() &&
+        line.compare(line.size() - name.size() - 1, std::string::npos, " " + name) == 0) {
+      found.push_back(line);
+    }
+  }
+  return found;
+}
+
+bool Recorded(const std::string& ledger, const std::string& name) {
+  return FindRecord(SplitParts(ledger), name) != 0;
+}
+
+TEST(TwoInstallersAtOnce, BothEntriesAndBothRecordsAreThereEveryTime) {
+  for (int round = 0; round < 60; ++round) {
+    Pair pair;
+    const auto [a, b] = AtOnce(pair.first, InstallCommand, pair.second, InstallCommand);
+    ASSERT_EQ(a, Outcome::kEnded) << round;
+    ASSERT_EQ(b, Outcome::kEnded) << round;
+    EXPECT_EQ(pair.first.LastMessage(), "The fighter 'alpha' was successfully installed!") << round;
+    EXPECT_EQ(pair.second.LastMessage(), "The fighter 'beta' was successfully installed!") << round;
+
+    const std::string table = pair.sandbox.Table();
+    const std::string ledger = pair.sandbox.Ledger();
+    const auto alpha = EntriesOf(table, "alpha");
+    const auto beta = EntriesOf(table, "beta");
+    ASSERT_EQ(alpha.size(), 1u) << round << "\n" << table;
+    ASSERT_EQ(beta.size(), 1u) << round << "\n" << table;
+    // Ids 1 and 2 belong to the game; the two items get 3 and 4, one each.
+    EXPECT_NE(alpha[0].substr(0, 2), beta[0].substr(0, 2)) << round;
+    EXPECT_TRUE(Recorded(ledger, "alpha")) << round << "\n" << ledger;
+    EXPECT_TRUE(Recorded(ledger, "beta")) << round << "\n" << ledger;
+    EXPECT_NE(ledger.find("\r\n" + alpha[0] + "\r\n"), std::string::npos) << round;
+    EXPECT_NE(ledger.find("\r\n" + beta[0] + "\r\n"), std::string::npos) << round;
+  }
+}
+
+TEST(TwoInstallersAtOnce, AnUninstallBesideAnInstallKeepsTheOthersEntryAndRecord) {
+  for (int round = 0; round < 60; ++round) {
+    Pair pair;
+    ASSERT_EQ(pair.first.Install(), Outcome::kEnded);
+    pair.first.window.messages.clear();
+
+    const auto [a, b] = AtOnce(pair.first, UninstallCommand, pair.second, InstallCommand);
+    ASSERT_EQ(a, Outcome::kEnded) << round;
+    ASSERT_EQ(b, Outcome::kEnded) << round;
+    EXPECT_EQ(pair.first.LastMessage(), "The fighter 'alpha' was successfuly Uninstalled.") << round;
+
+    const std::string table = pair.sandbox.Table();
+    const std::string ledger = pair.sandbox.Ledger();
+    EXPECT_EQ(EntriesOf(table, "alpha").size(), 0u) << round << "\n" << table;
+    EXPECT_EQ(EntriesOf(table, "beta").size(), 1u) << round << "\n" << table;
+    EXPECT_FALSE(Recorded(ledger, "alpha")) << round << "\n" << ledger;
+    EXPECT_TRUE(Recorded(ledger, "beta")) << round << "\n" << ledger;
+  }
+}
+
+TEST(TwoInstallersAtOnce, TwoUninstallsLeaveTheTableAsTheGameHadIt) {
+  for (int round = 0; round < 60; ++round) {
+    Pair pair;
+    ASSERT_EQ(pair.first.Install(), Outcome::kEnded);
+    ASSERT_EQ(pair.second.Install(), Outcome::kEnded);
+
+    const auto [a, b] = AtOnce(pair.first, UninstallCommand, pair.second, UninstallCommand);
+    ASSERT_EQ(a, Outcome::kEnded) << round;
+    ASSERT_EQ(b, Outcome::kEnded) << round;
+    // Four rewrites, each with the one more empty line at the end that every rewrite leaves.
+    EXPECT_EQ(pair.sandbox.Table(), std::string(testing::kTable) + "\r\n\r\n\r\n\r\n") << round;
+    EXPECT_EQ(pair.sandbox.Ledger(), std::string(testing::kHeader) + "\r\n") << round;
+  }
+}
+
+TEST(TwoInstallersAtOnce, OneThatWaitsInVainSaysAnotherInstallerIsAtWorkAndChangesNothing) {
+  for (bool install : {true, false}) {
+    Pair pair;
+    if (!install) {
+      ASSERT_EQ(pair.first.Install(), Outcome::kEnded);
+    }
+    pair.first.window.messages.clear();
+    testing::NativeFileSystem other;
+    const auto held = other.LockFile(LockPath(pair.sandbox.GamePath()), 0ms);
+    ASSERT_NE(held, nullptr);
+    const auto before = pair.sandbox.Snapshot();
+    pair.first.session.lockPatience = 200ms;
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(install ? pair.first.Install() : pair.first.Uninstall(), Outcome::kEnded) << install;
+
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms) << install;
+    EXPECT_EQ(testing::Changed(before, pair.sandbox.Snapshot()), std::vector<std::string>{}) << install;
+    ASSERT_EQ(pair.first.window.messages.size(), 1u) << install;
+    EXPECT_EQ(pair.first.window.messages[0].text, BusyText()) << install;
+    EXPECT_EQ(pair.first.window.messages[0].style, 16) << install;
+    EXPECT_EQ(pair.first.window.messages[0].title, "Error") << install;
+  }
+}
+
+}  // namespace
+}  // namespace bnx

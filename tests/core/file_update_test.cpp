@@ -1,0 +1,79 @@
+#include "core/file_update.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/errors.hpp"
+#include "native_file_system.hpp"
+#include "temp_folder.hpp"
+
+namespace bnx {
+namespace {
+
+using testing::TempFolder;
+
+// The real files, with chosen whole-file writes (counted from 1) failing before anything is written.
+class FailingWrites : public FileSystem {
+ public:
+  std::set<int> failing;
+  int writes = 0;
+
+  bool Exists(const std::string& path) override { return real_.Exists(path); }
+  bool IsOrdinaryFile(const std::string& path) override { return real_.IsOrdinaryFile(path); }
+  bool IsFolder(const std::string& path) override { return real_.IsFolder(path); }
+  std::vector<std::string> ListEntries(const std::string& folder) override {
+    return real_.ListEntries(folder);
+  }
+  std::vector<std::string> ListFiles(const std::string& folder) override { return real_.ListFiles(folder); }
+  void CreateFolder(const std::string& path) override { real_.CreateFolder(path); }
+  void CopyFile(const std::string& from, const std::string& to) override { real_.CopyFile(from, to); }
+  std::string ReadFile(const std::string& path) override { return real_.ReadFile(path); }
+  void WriteFile(const std::string& path, std::string_view bytes) override {
+    if (failing.count(++writes)) throw RuntimeError("write " + std::to_string(writes) + " failed");
+    real_.WriteFile(path, bytes);
+  }
+
+ private:
+  testing::NativeFileSystem real_;
+};
+
+TEST(WriteInOrder, LeavesBothFilesAsTheyWereWheneverOneWriteFails) {
+  struct Case {
+    const char* what;
+    std::set<int> failing;
+    bool firstExisted;
+    std::string first, second;  // afterwards; "-" for absent
+    std::string error;          // empty: none
+  } cases[] = {
+      {"both written", {}, true, "new 1", "new 2", ""},
+      {"the first fails", {1}, true, "old 1", "old 2", "write 1 failed"},
+      {"the second fails: the first is put back", {2}, true, "old 1", "old 2", "write 2 failed"},
+      {"the second fails after the first was made", {2}, false, "new 1", "old 2", "write 2 failed"},
+      {"the second fails and so does putting back", {2, 3}, true, "new 1", "old 2", "write 2 failed"},
+  };
+  for (const auto& c : cases) {
+    TempFolder temp;
+    if (c.firstExisted) temp.Write("first.txt", "old 1");
+    temp.Write("second.txt", "old 2");
+    FailingWrites fs;
+    fs.failing = c.failing;
+    const std::string first = temp.str() + "\\first.txt";
+    const std::string second = temp.str() + "\\second.txt";
+
+    std::string error;
+    try {
+      WriteInOrder(fs, {first, "new 1", c.firstExisted ? std::optional<std::string>("old 1") : std::nullopt},
+                   {second, "new 2", std::string("old 2")});
+    } catch (const RuntimeError& e) {
+      error = e.what();
+    }
+
+    EXPECT_EQ(error, c.error) << c.what;
+    EXPECT_EQ(temp.Has("first.txt") ? temp.Read("first.txt") : "-", c.first) << c.what;
+    EXPECT_EQ(temp.Read("second.txt"), c.second) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace bnx

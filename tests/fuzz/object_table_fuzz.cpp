@@ -1,0 +1,136 @@
+// The game's table as any game version or editor may have left it: the id scan, the free id, the
+// entry's insertion and its removal again, on a real Data\Data.txt written and read back each time.
+// Input: the table's bytes, then after a byte 0x1E the entry template, then after another the item type.
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/item_type.hpp"
+#include "core/ledger.hpp"
+#include "core/object_table.hpp"
+#include "core/text_file.hpp"
+#include "core/text_lines.hpp"
+#include "fuzz_support.hpp"
+#include "platform/posix_file_system.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool BeginsWith(std::string_view line, std::string_view prefix) {
+  return line.substr(0, prefix.size()) == prefix;
+}
+
+void CheckFreeId(const std::vector<int>& used, int itemType, std::optional<int> id) {
+  const int threshold = bnx::SectionOf(itemType).threshold;
+  for (int value : used) BNX_FUZZ_CHECK(value >= 0 && value <= bnx::kHighestId);
+  std::vector<bool> taken(bnx::kHighestId + 1, false);
+  for (int value : used) taken[static_cast<std::size_t>(value)] = true;
+  // The smallest id above the threshold that no line uses, or none when all are used.
+  const int last = id ? *id : bnx::kHighestId + 1;
+  for (int candidate = threshold + 1; candidate < last; ++candidate) {
+    BNX_FUZZ_CHECK(taken[static_cast<std::size_t>(candidate)]);
+  }
+  if (id) BNX_FUZZ_CHECK(*id > threshold && *id <= bnx::kHighestId && !taken[static_cast<std::size_t>(*id)]);
+}
+
+// The entry's lines stand together right after the offset-th line that follows the section's first
+// head line (later head lines are not counted), or before the section's end line, or at the end of the
+// table, when either comes first; every other line keeps its place.
+void CheckInsert(const Lines& lines, int itemType, const Lines& entry, const Lines& inserted) {
+  const bnx::Section section = bnx::SectionOf(itemType);
+  std::size_t at = 0;
+  while (!BeginsWith(lines[at], section.head)) ++at;
+  ++at;
+  for (int counted = 0; counted < section.offset && at < lines.size() && lines[at] != section.end; ++at) {
+    if (!BeginsWith(lines[at], section.head)) ++counted;
+  }
+  Lines expected(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(at));
+  expected.insert(expected.end(), entry.begin(), entry.end());
+  expected.insert(expected.end(), lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end());
+  BNX_FUZZ_CHECK(inserted == expected);
+}
+
+std::map<std::string, int> Counts(const Lines& lines) {
+  std::map<std::string, int> counts;
+  for (const auto& line : lines) ++counts[line];
+  return counts;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto fields = bnx::fuzz::Fields(data, size, 3);
+  const std::string_view bytes = fields[0];
+  const std::string_view entryTemplate = fields[1];
+  const int itemType = bnx::ToItemType(fields[2]).value_or(0);
+
+  const auto game = bnx::fuzz::FreshFolder("game");
+  std::filesystem::create_directory(game / "Data");
+  {
+    std::ofstream out(game / "Data" / "Data.txt", std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  bnx::PosixFileSystem fs;
+  const std::string path = bnx::TablePath(bnx::fuzz::InstallerPath(game));
+
+  const Lines lines = bnx::ReadLines(fs, path);
+  BNX_FUZZ_CHECK(lines == bnx::SplitLines(bytes));
+  const std::vector<int> used = bnx::GetUsedIds(lines, itemType);
+  const std::optional<int> id = bnx::GetFreeId(used, itemType);
+  CheckFreeId(used, itemType, id);
+  if (!id) return 0;
+
+  const std::string entry = bnx::MakeEntry(entryTemplate, *id);
+  BNX_FUZZ_CHECK(entry.find("<id>") == std::string::npos);
+  const std::optional<Lines> inserted = bnx::InsertEntry(lines, itemType, entry);
+  BNX_FUZZ_CHECK(inserted.has_value() == bnx::HasHeadLine(lines, itemType));
+  if (!inserted) return 0;
+  CheckInsert(lines, itemType, entry.empty() ? Lines{""} : bnx::SplitAt(entry, bnx::kCrLf), *inserted);
+
+  // Written whole and read back, as the install leaves it: one more empty line at the end.
+  bnx::WriteWhole(fs, path, bnx::JoinWithCrLf(*inserted));
+  const Lines installed = bnx::ReadLines(fs, path);
+  BNX_FUZZ_CHECK(installed == bnx::SplitLines(bnx::JoinWithCrLf(*inserted) + "\r\n"));
+
+  // The install refuses an entry that its ledger record would not hold whole.
+  if (!bnx::RecordReadsBack("item", entry)) return 0;
+  // The lines the ledger records for this entry, as an uninstall reads them back.
+  const auto parts = bnx::SplitParts(bnx::RebuildText(bnx::LedgerWithRecord(nullptr, "item", entry)));
+  const std::size_t record = bnx::FindRecord(parts, "item");
+  BNX_FUZZ_CHECK(record != 0);
+  Lines recorded;
+  for (auto& line : bnx::FurtherLines(parts[record])) {
+    if (!line.empty()) recorded.push_back(std::move(line));
+  }
+
+  bnx::WriteWhole(fs, path, bnx::JoinWithCrLf(bnx::RemoveLines(installed, recorded)));
+  const Lines uninstalled = bnx::ReadLines(fs, path);
+
+  // Removal takes away exactly the recorded lines, once each; the entry's empty lines stay, like the
+  // empty line each rewrite adds at the end.
+  std::map<std::string, int> expected = Counts(lines);
+  for (const auto& line : bnx::SplitLines(entry + "\r\n")) {
+    if (line.empty()) ++expected[line];
+  }
+  expected[""] += 2;
+  std::map<std::string, int> got = Counts(uninstalled);
+  std::erase_if(expected, [](const auto& item) { return item.second == 0; });
+  BNX_FUZZ_CHECK(got == expected);
+
+  // An entry of its own lines only, none of them in the table already, leaves the table's lines as
+  // they were, in their order.
+  const Lines entryLines = bnx::SplitLines(entry + "\r\n");
+  const bool fresh = std::none_of(entryLines.begin(), entryLines.end(), [&](const std::string& line) {
+    return line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end();
+  });
+  if (fresh) {
+    Lines expectedLines = lines;
+    expectedLines.insert(expectedLines.end(), {"", ""});
+    BNX_FUZZ_CHECK(uninstalled == expectedLines);
+  }
+  return 0;
+}

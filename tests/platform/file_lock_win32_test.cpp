@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/errors.hpp"
+#include "platform/win32_file_system.hpp"
+#include "temp_folder.hpp"
+
+namespace bnx {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TempFolder;
+
+class FileLockWin32Test : public ::testing::Test {
+ protected:
+  TempFolder temp;
+  Win32FileSystem fs;
+  std::string At(const std::string& relative) const { return temp.str() + "\\" + relative; }
+};
+
+TEST_F(FileLockWin32Test, CreatesTheLockFileEmptyAndLeavesItInPlace) {
+  temp.MakeFolder("data");
+  {
+    auto lock = fs.LockFile(At("Data\\InstalledItems.lock"), 0ms);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(temp.Read("data/InstalledItems.lock"), "");
+  }
+  EXPECT_TRUE(temp.Has("data/InstalledItems.lock"));
+}
+
+TEST_F(FileLockWin32Test, ASecondHandleWaitsItsPatienceThenGetsNone) {
+  auto first = fs.LockFile(At("x.lock"), 0ms);
+  ASSERT_NE(first, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fs.LockFile(At("x.lock"), 150ms), nullptr);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+  first.reset();
+  EXPECT_NE(fs.LockFile(At("x.lock"), 0ms), nullptr);
+}
+
+TEST_F(FileLockWin32Test, ALockReleasedWhileTheSecondWaitsIsTakenAtOnce) {
+  auto first = fs.LockFile(At("x.lock"), 0ms);
+  ASSERT_NE(first, nullptr);
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(50ms);
+    first.reset();
+  });
+  EXPECT_NE(fs.LockFile(At("x.lock"), 5s), nullptr);
+  releaser.join();
+}
+
+TEST_F(FileLockWin32Test, AFolderThatIsNotThereRaisesARuntimeErrorNamingTheFile) {
+  try {
+    fs.LockFile(At("Missing\\x.lock"), 0ms);
+    FAIL() << "no error";
+  } catch (const RuntimeError& error) {
+    EXPECT_NE(std::string(error.what()).find("Cannot open the lock file '" + At("Missing\\x.lock") + "'"),
+              std::string::npos)
+        << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace bnx

@@ -1,0 +1,187 @@
+// The core's window operations on the real Qt windows: texts in and out as bytes, pictures, sizes,
+// message boxes and the folder box's change handler.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/errors.hpp"
+#include "modal_answers.hpp"
+#include "temp_folder.hpp"
+#include "ui/qt/event_dispatch.hpp"
+#include "ui/qt/main_window.hpp"
+#include "ui/qt/qt_window_ops.hpp"
+
+namespace {
+
+class NoSettings : public bnx::SettingsStore {
+ public:
+  std::string Get(const std::string&, const std::string&, const std::string&,
+                  const std::string& fallback) override {
+    return fallback;
+  }
+  void Set(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+};
+
+// A 4 x 4 red GIF: Qt reads GIF but cannot write it.
+const QByteArray kRedGif = QByteArray::fromHex(
+    "47494638396104000400f00000ff000000000021f90400000000002c00000000040004000002048"
+    "48f0905003b");
+
+struct Window {
+  NoSettings settings;
+  bnx::qt::Dispatcher dispatch{settings};
+  bnx::qt::MainWindow main;
+  bnx::qt::QtWindowOps ops{main, dispatch};
+};
+
+}  // namespace
+
+class WindowOpsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void name_keepsTheBytesItWasGivenAndShowsThemDecoded_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("latin-1") << QByteArray("Jos\xe9") << QString::fromLatin1("Jos\xe9");
+    QTest::newRow("utf-8") << QByteArray("Jos\xc3\xa9") << QString::fromUtf8("Jos\xc3\xa9");
+    QTest::newRow("looks like markup") << QByteArray("<b>Kim</b> & Co") << QString("<b>Kim</b> & Co");
+  }
+  void name_keepsTheBytesItWasGivenAndShowsThemDecoded() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    Window w;
+    QCOMPARE(w.ops.Name(), std::string("<Name>"));
+    w.ops.SetName(bytes.toStdString());
+    QCOMPARE(QByteArray::fromStdString(w.ops.Name()), bytes);
+    QCOMPARE(w.main.Label("lblName")->text(), shown);
+  }
+
+  void texts_reachTheirControls() {
+    Window w;
+    w.ops.SetCaption("Install Weapon");
+    w.ops.SetTopic("Install Weapon");
+    w.ops.SetCreator("By Kim");
+    w.ops.SetDescription("First\r\nSecond\r\n");
+    w.ops.SetCreditCaption("(C) us");
+    w.ops.EnableCommands(false, true);
+    QCOMPARE(w.main.windowTitle(), QString("Install Weapon"));
+    QCOMPARE(w.main.Label("lblTopic")->text(), QString("Install Weapon"));
+    QCOMPARE(w.main.Label("lblCreator")->text(), QString("By Kim"));
+    QCOMPARE(w.main.Description()->toPlainText(), QString("First\nSecond\n"));
+    QCOMPARE(w.main.Label("lblAbout")->text(), QString("(C) us"));
+    QVERIFY(!w.main.Button("cmdInstall")->isEnabled());
+    QVERIFY(w.main.Button("cmdUninstall")->isEnabled());
+  }
+
+  void path_setRunsTheChangeHandlerOnceEvenForTheSameText() {
+    Window w;
+    QStringList seen;
+    w.ops.SetPathChangedHandler([&] { seen << QString::fromStdString(w.ops.Path()); });
+    w.ops.SetPath("/games/bnx");
+    w.ops.SetPath("/games/bnx");
+    w.ops.SetPath("");
+    QCOMPARE(seen, (QStringList{"/games/bnx", "/games/bnx", ""}));
+    // The player's typing is reported through the window's own signal instead.
+    QSignalSpy edited(&w.main, &bnx::qt::MainWindow::pathEdited);
+    QTest::keyClick(w.main.PathBox(), 'x');
+    QCOMPARE(edited.count(), 1);
+    QCOMPARE(seen.size(), 3);
+  }
+
+  void path_readsBackAsTheFileSystemsBytes() {
+    Window w;
+    w.main.PathBox()->setText(QString::fromUtf8("/home/j\xc3\xb6rg/Brawlnix"));
+    QCOMPARE(w.ops.Path(), std::string("/home/j\xc3\xb6rg/Brawlnix"));
+  }
+
+  void picture_loadsEachCommonFormatStretched_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("png") << "item.png";
+    QTest::newRow("bmp") << "item.bmp";
+    QTest::newRow("jpeg") << "item.jpg";
+    QTest::newRow("gif") << "item.gif";
+    QTest::newRow("named without its own extension") << "item.dat";
+  }
+  void picture_loadsEachCommonFormatStretched() {
+    QFETCH(QString, file);
+    bnx::testing::TempFolder folder;
+    const QString path = QString::fromStdString((folder.path() / file.toStdString()).string());
+    if (file.endsWith(".gif")) {
+      folder.Write(file.toStdString(), kRedGif.toStdString());
+    } else {
+      QImage red(4, 4, QImage::Format_RGB32);
+      red.fill(Qt::red);
+      QVERIFY(red.save(path, file.endsWith(".dat") ? "PNG" : nullptr));
+    }
+    Window w;
+    // The core names the file with backslashes below the package folder.
+    w.ops.SetPicture(folder.str() + "\\" + file.toStdString());
+    const QImage shown = w.main.Picture()->pixmap().toImage();
+    QCOMPARE(shown.size(), QSize(4, 4));
+    const QColor pixel = shown.pixelColor(2, 2);
+    QVERIFY2(pixel.red() > 240 && pixel.green() < 16 && pixel.blue() < 16, qPrintable(pixel.name()));
+    QVERIFY(w.main.Picture()->hasScaledContents());
+  }
+
+  void picture_thatIsNoPictureIsARuntimeErrorNamingTheFile() {
+    bnx::testing::TempFolder folder;
+    folder.Write("item.png", "not a picture at all");
+    Window w;
+    try {
+      w.ops.SetPicture(folder.str() + "\\item.png");
+      QFAIL("no error raised");
+    } catch (const bnx::RuntimeError& e) {
+      QVERIFY2(QString(e.what()).contains("item.png"), e.what());
+    }
+    QVERIFY(w.main.Picture()->pixmap().isNull());
+  }
+
+  void outerSize_setsTheLayoutsClientArea() {
+    Window w;
+    w.ops.SetOuterSize(5100, 6480);
+    QCOMPARE(w.main.minimumSize(), QSize(334, 400));
+    QCOMPARE(w.main.maximumSize(), QSize(334, 400));
+  }
+
+  void creditGeometry_placesTheCreditLabel() {
+    Window w;
+    w.ops.SetCreditGeometry(15, 5760, 4500, 255);
+    QCOMPARE(w.main.Label("lblAbout")->geometry(), QRect(1, 384, 300, 17));
+  }
+
+  void messageBox_showsStyleAndTitle_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("ok alone") << 0 << int(QMessageBox::NoIcon);
+    QTest::newRow("critical stop") << 16 << int(QMessageBox::Critical);
+  }
+  void messageBox_showsStyleAndTitle() {
+    QFETCH(int, style);
+    QFETCH(int, icon);
+    Window w;
+    bnx::testing::ModalAnswers player;
+    w.ops.MessageBox("Error: Path not found\r\nFile: a.dat\r\nDestination: data\\a.dat", style, "Error");
+    QCOMPARE(player.boxes.size(), size_t(1));
+    QCOMPARE(player.boxes[0].title, QString("Error"));
+    QCOMPARE(player.boxes[0].text, QString("Error: Path not found\nFile: a.dat\nDestination: data\\a.dat"));
+    QCOMPARE(int(player.boxes[0].icon), icon);
+  }
+
+  void endProgram_unwindsToTheDispatcher() {
+    Window w;
+    QList<int> exits;
+    bnx::qt::SetExitHook([&](int code) { exits << code; });
+    bool after = false;
+    w.dispatch.Run([&] { w.ops.EndProgram(); });
+    w.dispatch.Run([&] { after = true; });
+    bnx::qt::SetExitHook({});
+    QCOMPARE(exits, QList<int>{0});
+    QVERIFY(!after);
+  }
+};
+
+QTEST_MAIN(WindowOpsTest)
+#include "window_ops_test.moc"

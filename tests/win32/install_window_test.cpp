@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "core/credits.hpp"
+#include "core/game_folder.hpp"
+#include "installer_process.hpp"
+#include "platform/registry_settings.hpp"
+#include "sample_pictures.hpp"
+#include "temp_folder.hpp"
+#include "ui/layout.hpp"
+
+namespace bnx {
+namespace {
+
+using testing::InstallerProcess;
+using testing::PollUntil;
+using testing::TempFolder;
+using testing::TextOf;
+
+constexpr const char* kHeader =
+    "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n";
+constexpr const char* kTable =
+    "[game]\r\n<object>\r\n1 fighter.dat\r\n2 "
+    "fighter2.dat\r\n<object_end>\r\n<background>\r\n1\r\n<background_end>\r\n";
+
+std::string ConfigOf(const std::string& picture) {
+  return "<Name>\r\nZed\r\n</Name>\r\n<Creator>\r\nSomeone\r\n</Creator>\r\n"
+         "<Description>\r\nA fighter.\r\nSecond line.\r\n</Description>\r\n<Image>\r\n" +
+         picture +
+         "\r\n</Image>\r\n<Type>\r\n0\r\n</Type>\r\n<Install>\r\nzed.dat , sprite\\zed.dat\r\n</Install>\r\n"
+         "<Data>\r\n<id> zed\r\n  sprite\\zed.dat\r\n</Data>\r\n";
+}
+
+// A player's machine: the program beside its package, a game folder remembered from an earlier run, and
+// a second folder whose ledger already holds the item. The installers' shared registry entry is put back
+// as it was afterwards.
+class InstallWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = settings_.Get(kSettingsApp, kSettingsSection, kSettingsKey, kNoRememberedFolder);
+    program.Write("Files/Config.dat", ConfigOf("pic.bmp"));
+    program.Write("Files/pic.bmp", testing::kGreenBitmap);
+    program.Write("Files/zed.dat", "zed bytes");
+    for (const char* marker : {"bg", "sprite"}) game.MakeFolder(std::string("Brawlnix/") + marker);
+    game.Write("Brawlnix/Data/Data.txt", kTable);
+    game.Write("Brawlnix2/Data/InstalledItems.txt",
+               std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n");
+    settings_.Set(kSettingsApp, kSettingsSection, kSettingsKey, GameFolder());
+  }
+  void TearDown() override { settings_.Set(kSettingsApp, kSettingsSection, kSettingsKey, previous_); }
+
+  std::string GameFolder() const { return game.str() + "\\Brawlnix"; }
+  HWND Main(InstallerProcess& installer, HWND window, const char* name) const {
+    return installer.Control(window, layout::MainWindow(), name);
+  }
+  static bool Enabled(HWND control) { return ::IsWindowEnabled(control) != 0; }
+
+  TempFolder program, game;
+
+ private:
+  RegistrySettings settings_;
+  std::string previous_;
+};
+
+TEST_F(InstallWindowTest, ShowsThePackageFollowsTheTypedFolderAndInstalls) {
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr) << "the main window never showed";
+
+  EXPECT_EQ(TextOf(window), "Install Fighter");
+  const struct {
+    const char* control;
+    std::string text;
+  } texts[] = {{"lblTopic", "Install Fighter"},
+               {"lblName", "Zed"},
+               {"lblCreator", "By Someone"},
+               {"txtDescription", "A fighter.\r\nSecond line."},
+               {"Label1", "Choose Brawlnix folder:"},
+               {"txtPath", GameFolder()},
+               {"cmdBrowse", "Browse..."},
+               {"lblAbout2", "About"},
+               {"lblAbout", CreditLine()}};
+  for (const auto& t : texts) EXPECT_EQ(TextOf(Main(installer, window, t.control)), t.text) << t.control;
+  HWND install = Main(installer, window, "cmdInstall");
+  HWND uninstall = Main(installer, window, "cmdUninstall");
+  HWND path = Main(installer, window, "txtPath");
+  EXPECT_TRUE(Enabled(install));
+  EXPECT_FALSE(Enabled(uninstall));
+  EXPECT_EQ(installer.Focus(), path);
+
+  // Each keystroke runs the installed check: the second folder's ledger holds the item.
+  const auto end = GameFolder().size();
+  ::SendMessageA(path, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret at the end
+  testing::TypeInto(path, "2");
+  EXPECT_TRUE(PollUntil([&] { return Enabled(uninstall) && !Enabled(install); }));
+  EXPECT_EQ(TextOf(path), GameFolder() + "2");
+  testing::TypeInto(path, "\b");
+  EXPECT_TRUE(PollUntil([&] { return Enabled(install) && !Enabled(uninstall); }));
+  EXPECT_EQ(TextOf(path), GameFolder());
+
+  testing::ClickButton(install);
+  const auto box = installer.WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr) << "no result message";
+  EXPECT_EQ(box.text, "The fighter 'Zed' was successfully installed!");
+  EXPECT_EQ(box.title, "Install");
+  EXPECT_FALSE(box.hasIcon);
+  EXPECT_EQ(box.owner, window);
+  testing::ClickButton(::GetDlgItem(box.window, IDOK));
+
+  DWORD exitCode = 0;
+  ASSERT_TRUE(installer.WaitForExit(exitCode)) << "the program did not end after its result message";
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_EQ(game.Read("Brawlnix/Data/Data.txt"),
+            "[game]\r\n<object>\r\n1 fighter.dat\r\n3 zed\r\n  sprite\\zed.dat\r\n2 "
+            "fighter2.dat\r\n<object_end>\r\n"
+            "<background>\r\n1\r\n<background_end>\r\n\r\n");
+  EXPECT_EQ(game.Read("Brawlnix/Data/InstalledItems.txt"),
+            std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n\r\n");
+  EXPECT_EQ(game.Read("Brawlnix/sprite/zed.dat"), "zed bytes");
+}
+
+TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButton) {
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  std::vector<std::string> visited;
+  for (int step = 0; step < 5; ++step) {
+    HWND focus = installer.Focus();
+    std::string name = "(other)";
+    for (const layout::Control* control : layout::FocusChain(layout::MainWindow())) {
+      if (Main(installer, window, control->name) == focus) name = control->name;
+    }
+    visited.push_back(name);
+    ::PostMessageA(focus, WM_KEYDOWN, VK_TAB, 0);
+    ::PostMessageA(focus, WM_KEYUP, VK_TAB, 0xC0000000);
+    PollUntil([&] { return installer.Focus() != focus; }, std::chrono::seconds(5));
+  }
+  EXPECT_EQ(visited,
+            (std::vector<std::string>{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription", "txtPath"}));
+}
+
+TEST_F(InstallWindowTest, BrowseOpensTheShellsPickerOverTheWindowAndCancelChangesNothing) {
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  testing::ClickButton(Main(installer, window, "cmdBrowse"));
+  const auto picker = installer.WaitForMessageBox();  // the picker is a dialog box too
+  ASSERT_NE(picker.window, nullptr) << "no folder picker";
+  EXPECT_EQ(picker.owner, window);
+  EXPECT_TRUE(testing::HasChildWithText(picker.window, "Choose Brawlnix folder:"));
+  EXPECT_FALSE(Enabled(window)) << "the picker is modal";
+  testing::ClickButton(::GetDlgItem(picker.window, IDCANCEL));
+  EXPECT_TRUE(PollUntil([&] { return Enabled(window) && !::IsWindow(picker.window); }));
+  EXPECT_EQ(TextOf(Main(installer, window, "txtPath")), GameFolder());
+  EXPECT_TRUE(installer.Running());
+}
+
+TEST_F(InstallWindowTest, ClosingTheWindowEndsTheProgramAndChangesNothing) {
+  const auto before = testing::SnapshotTree(game.path());
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  ::PostMessageA(window, WM_CLOSE, 0, 0);
+  DWORD exitCode = 1;
+  ASSERT_TRUE(installer.WaitForExit(exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_EQ(testing::SnapshotTree(game.path()), before);
+}
+
+TEST_F(InstallWindowTest, AboutOpensModallyOverTheMainWindowAndComesBackTheSame) {
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  const layout::Form& form = layout::AboutWindow();
+  for (int round = 1; round <= 2; ++round) {
+    testing::ClickLabel(Main(installer, window, "lblAbout2"));
+    HWND about = installer.WaitForWindow(form);
+    ASSERT_NE(about, nullptr) << "round " << round;
+    EXPECT_EQ(TextOf(about), "About");
+    EXPECT_EQ(TextOf(installer.Control(about, form, "Label1")), "BNX Items Installer");
+    EXPECT_EQ(TextOf(installer.Control(about, form, "Label2")), AuthorCredit());
+    EXPECT_EQ(TextOf(installer.Control(about, form, "lblEmail")), AuthorEmail());
+    EXPECT_EQ(TextOf(installer.Control(about, form, "lblWebsite")), SiteHost());
+    EXPECT_EQ(::GetWindow(about, GW_OWNER), window);
+    EXPECT_NE(::GetWindowLongPtrA(about, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_TRUE(PollUntil([&] { return !Enabled(window); }))
+        << "the main window takes input beside the About";
+
+    // Centred over the main window.
+    RECT outer, inner;
+    ::GetWindowRect(window, &outer);
+    ::GetWindowRect(about, &inner);
+    EXPECT_NEAR((inner.left + inner.right) / 2, (outer.left + outer.right) / 2, 1);
+    EXPECT_NEAR((inner.top + inner.bottom) / 2, (outer.top + outer.bottom) / 2, 1);
+
+    ::PostMessageA(about, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PollUntil([&] { return !installer.Shows(form) && Enabled(window); })) << "round " << round;
+  }
+  EXPECT_TRUE(installer.Running()) << "closing the About window ended the program";
+}
+
+TEST_F(InstallWindowTest, FailuresAtStartEndTheProgramBeforeTheWindowShows) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> config;  // none: no Config.dat
+    std::string picture;
+    std::string text;  // what the box says, or a part of it
+    DWORD exitCode;
+  } cases[] = {
+      {"no package description", std::nullopt, "pic.bmp",
+       "The configuration file 'config.dat' does not exist", 0},
+      {"a picture that is none", ConfigOf("broken.bmp"), "broken.bmp", "broken.bmp", 1},
+  };
+  for (const auto& c : cases) {
+    TempFolder here;
+    if (c.config) here.Write("Files/Config.dat", *c.config);
+    here.Write("Files/" + c.picture, "not a picture");
+    InstallerProcess installer(here.str());
+    const auto box = installer.WaitForMessageBox();
+    ASSERT_NE(box.window, nullptr) << c.what;
+    EXPECT_EQ(box.title, "Error") << c.what;
+    EXPECT_NE(box.text.find(c.text), std::string::npos) << c.what << ": " << box.text;
+    EXPECT_TRUE(box.hasIcon) << c.what;
+    EXPECT_FALSE(installer.Shows(layout::MainWindow())) << c.what;
+    testing::ClickButton(::GetDlgItem(box.window, IDOK));
+    DWORD exitCode = 99;
+    ASSERT_TRUE(installer.WaitForExit(exitCode)) << c.what;
+    EXPECT_EQ(exitCode, c.exitCode) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace bnx

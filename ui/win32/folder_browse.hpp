@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "platform/windows_api.hpp"
+
+namespace bnx::win32::MFolderBrowse {
+
+// The shell's folder picker, modal to `owner`, offering file-system folders only. The chosen folder's
+// full path, or the empty text when the player cancelled or chose something without a path.
+std::string BrowseFolder(HWND owner, const std::string& title);
+
+}  // namespace bnx::win32::MFolderBrowse

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/window_ops.hpp"
+#include "platform/windows_api.hpp"
+#include "ui/layout.hpp"
+#include "ui/win32/picture.hpp"
+
+namespace bnx::win32 {
+
+// One top-level window built from its layout: the frame, the controls at their twip positions scaled
+// to the screen, their fonts and colours, the separator lines, the link labels' cursors, and keyboard
+// navigation in the layout's focus order. It knows nothing of the installer; it reports clicks, text
+// changes and the close box to whoever listens.
+class FormWindow {
+ public:
+  // Created hidden. `owner` is the window it stays above (none for the main window).
+  FormWindow(const layout::Form& form, HINSTANCE instance, HWND owner, int dpi);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+  HWND Control(const std::string& name) const;
+  const layout::Form& Layout() const { return form_; }
+
+  // Sets a control's text. A text box's change notification is not reported for it; the caller runs
+  // whatever the change means itself, once.
+  void SetText(const std::string& control, const std::string& text);
+  std::string Text(const std::string& control) const;
+  void Place(const std::string& control, int left, int top, int width, int height);  // twips
+
+  void SetClientSize(int width, int height);  // twips; the frame is added as the system draws it
+  void CenterOver(HWND other);                // none: centred on the screen's work area
+  void SetIcons(HICON big, HICON small);
+  void SetLinkCursor(HCURSOR cursor) { linkCursor_ = cursor; }
+  void SetPointer(const std::string& label, Pointer pointer);
+  Pointer PointerOf(const std::string& label) const;
+  void SetPicture(const std::string& image, std::unique_ptr<Picture> picture);
+  void SetProgramIcon(HICON icon) { programIcon_ = icon; }
+
+  // Shows the window and puts the focus on the first control of the focus order.
+  void Show();
+  // Shows the window modally to its owner and returns once it has been closed (hidden).
+  void ShowModal();
+
+  // Feeds a message to the keyboard navigation of the form it belongs to; true when it was used.
+  static bool RouteDialogMessage(MSG& message);
+
+  std::function<void(const std::string& control)> onClick;   // buttons and link labels
+  std::function<void(const std::string& control)> onChange;  // text boxes, by the user's hand
+  std::function<void()> onClose;                             // close box, system menu, Alt+F4
+
+ private:
+  struct Part {
+    const layout::Control* layout;
+    HWND window = nullptr;
+    Pointer pointer = Pointer::kDefault;
+    std::unique_ptr<Picture> picture;
+  };
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void CreateControls(HINSTANCE instance);
+  HFONT FontFor(const layout::Font& font);
+  const Part* PartOf(HWND control) const;
+  Part* Find(const std::string& name);
+  const Part* Find(const std::string& name) const;
+  RECT PixelBox(int left, int top, int width, int height) const;
+  void Repaint(HWND control);
+  void Paint();
+  void Draw(const DRAWITEMSTRUCT& item) const;
+  LRESULT Colour(HDC dc, HWND control);
+
+  const layout::Form& form_;
+  HWND owner_;
+  int dpi_;
+  HWND window_ = nullptr;
+  std::vector<Part> parts_;
+  std::vector<std::pair<layout::Font, HFONT>> fonts_;
+  HCURSOR linkCursor_ = nullptr;
+  HICON programIcon_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  bool settingText_ = false;
+  bool modal_ = false;
+};
+
+}  // namespace bnx::win32

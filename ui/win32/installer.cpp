@@ -1,0 +1,106 @@
+#include "ui/win32/installer.hpp"
+
+#include "core/commands.hpp"
+#include "core/credits.hpp"
+#include "core/startup.hpp"
+#include "core/window_events.hpp"
+#include "platform/default_game_roots.hpp"
+#include "ui/layout.hpp"
+#include "ui/win32/dpi.hpp"
+#include "ui/win32/execute_link.hpp"
+#include "ui/win32/folder_browse.hpp"
+#include "ui/win32/resource_ids.h"
+
+namespace bnx::win32 {
+namespace {
+
+HICON ProgramIcon(HINSTANCE instance, int size) {
+  return static_cast<HICON>(
+      ::LoadImageA(instance, MAKEINTRESOURCEA(BNX_IDI_PROGRAM), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+HCURSOR HandCursor(HINSTANCE instance) {
+  HCURSOR hand = ::LoadCursorA(instance, MAKEINTRESOURCEA(BNX_IDC_HAND));
+  return hand != nullptr ? hand : ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
+}
+
+}  // namespace
+
+Installer::Installer(HINSTANCE instance)
+    : dispatch_(settings_),
+      dpi_(ScreenDpi()),
+      main_(layout::MainWindow(), instance, nullptr, dpi_),
+      about_(layout::AboutWindow(), instance, main_.Handle(), dpi_),
+      ops_(main_, about_, HandCursor(instance)),
+      session_{ops_, fs_, settings_, DefaultGameRoots(), {}, {}} {
+  HICON big = ProgramIcon(instance, ::GetSystemMetrics(SM_CXICON));
+  main_.SetIcons(big, ProgramIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
+  // The About window shows the 32 x 32 picture itself, at its own size.
+  about_.SetProgramIcon(ProgramIcon(instance, 32));
+  ops_.SetPathChangedHandler([this] { OnPathChanged(session_); });
+  Wire();
+}
+
+void Installer::Wire() {
+  main_.onChange = [this](const std::string& control) {
+    if (control == "txtPath") dispatch_.Run([this] { OnPathChanged(session_); });
+  };
+  main_.onClick = [this](const std::string& control) { dispatch_.Run([&] { OnMainClick(control); }); };
+  // Closing the main window ends the program at once; it asks nothing.
+  main_.onClose = [this] { dispatch_.Run([this] { ops_.EndProgram(); }); };
+  about_.onClick = [this](const std::string& control) {
+    dispatch_.Run([&] {
+      if (control == "lblEmail") ExecuteLink(EmailLinkTarget());
+      if (control == "lblWebsite") ExecuteLink(WebsiteLinkTarget());
+    });
+  };
+}
+
+void Installer::OnMainClick(const std::string& control) {
+  if (control == "cmdInstall") {
+    InstallCommand(session_);
+  } else if (control == "cmdUninstall") {
+    UninstallCommand(session_);
+  } else if (control == "cmdBrowse") {
+    // The picker's title is the prompt above the folder box.
+    HWND owner = reinterpret_cast<HWND>(ops_.Handle());
+    OnFolderChosen(session_, MFolderBrowse::BrowseFolder(owner, layout::MainWindow().Find("Label1").text));
+  } else if (control == "lblAbout2") {
+    OnAboutClicked(session_);
+  } else if (control == "lblAbout") {
+    ExecuteLink(CreditLinkTarget());
+  }
+}
+
+int Installer::Run(const std::string& programFolder) {
+  dispatch_.Run([&] { RunStartup(session_, programFolder); });
+  main_.CenterOver(nullptr);
+  main_.Show();
+  dispatch_.SetOwner(main_.Handle());
+
+  MSG message;
+  BOOL got;
+  while ((got = ::GetMessageA(&message, nullptr, 0, 0)) != 0 && got != -1) {
+    if (!FormWindow::RouteDialogMessage(message)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageA(&message);
+    }
+  }
+  return got == 0 ? static_cast<int>(message.wParam) : 1;
+}
+
+std::string ProgramFolder() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // cut short: ask again with room to spare
+  }
+  const std::size_t separator = path.find_last_of('\\');
+  return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+}  // namespace bnx::win32

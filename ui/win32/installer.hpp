@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "core/session.hpp"
+#include "platform/registry_settings.hpp"
+#include "platform/win32_file_system.hpp"
+#include "ui/win32/event_dispatch.hpp"
+#include "ui/win32/form_window.hpp"
+#include "ui/win32/win32_window_ops.hpp"
+
+namespace bnx::win32 {
+
+// One run of the installer on Windows: the main window and its About window wired to the core's
+// handlers, each event run through the dispatcher, on the machine's files and the user's registry.
+class Installer {
+ public:
+  explicit Installer(HINSTANCE instance);
+  Installer(const Installer&) = delete;
+  Installer& operator=(const Installer&) = delete;
+
+  // The window's Load (the start-up sequence for the package beside `programFolder`), then the window
+  // is shown and its events run until the program ends. Returns only if the message loop is quit.
+  int Run(const std::string& programFolder);
+
+ private:
+  void Wire();
+  void OnMainClick(const std::string& control);
+
+  Win32FileSystem fs_;
+  RegistrySettings settings_;
+  Dispatcher dispatch_;
+  int dpi_;
+  FormWindow main_;
+  FormWindow about_;
+  Win32WindowOps ops_;
+  Session session_;
+};
+
+// The folder of this program's own file, without a trailing backslash.
+std::string ProgramFolder();
+
+}  // namespace bnx::win32

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/window_ops.hpp"
+#include "ui/win32/form_window.hpp"
+
+namespace bnx::win32 {
+
+// The window operations of the core on the native main window and its About window. Texts are the
+// core's 8-bit bytes and go to the "A" functions unchanged, in the system code page.
+class Win32WindowOps final : public WindowOps {
+ public:
+  Win32WindowOps(FormWindow& main, FormWindow& about, HCURSOR hand)
+      : main_(main), about_(about), hand_(hand) {}
+
+  // What a change of txtPath runs; SetPath runs it too, once, before it returns.
+  void SetPathChangedHandler(std::function<void()> handler) { pathChanged_ = std::move(handler); }
+
+  void SetCaption(const std::string& text) override;
+  void SetOuterSize(int width, int height) override;
+  std::uintptr_t Handle() override;
+  void SetTopic(const std::string& text) override;
+  void SetName(const std::string& text) override;
+  std::string Name() override { return name_; }
+  void SetCreator(const std::string& text) override;
+  void SetDescription(const std::string& text) override;
+  std::string Path() override;
+  void SetPath(const std::string& text) override;
+  void SetPicture(const std::string& file) override;
+  void EnableCommands(bool install, bool uninstall) override;
+  void SetCreditCaption(const std::string& text) override;
+  void SetCreditGeometry(int left, int top, int width, int height) override;
+  void SetLinkCursor(LinkLabel label) override;
+  void SetAboutPointer(Pointer pointer) override;
+  void ShowAboutModal() override;
+  void DoEvents() override;
+  void MessageBox(const std::string& text, int style, const std::string& title) override;
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  FormWindow& main_;
+  FormWindow& about_;
+  HCURSOR hand_;
+  std::function<void()> pathChanged_;
+  std::string name_ = "<Name>";
+};
+
+}  // namespace bnx::win32
