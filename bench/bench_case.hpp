@@ -57,5 +57,7 @@ void RegisterLedgerCases();
 void RegisterCommandCases();
 void RegisterFreeIdCases();
 void RegisterMemoryCases();
+void RegisterStartupCases();
+void RegisterProcessCases();
 
 }  // namespace bnx::bench

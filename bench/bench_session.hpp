@@ -18,7 +18,8 @@ struct BenchSession {
   NullSettings settings;
   Session session{window, fs, settings, {}, {}, {}};
 
-  explicit BenchSession(const std::filesystem::path& gameFolder, const std::filesystem::path& filesFolder = {}) {
+  explicit BenchSession(const std::filesystem::path& gameFolder,
+                        const std::filesystem::path& filesFolder = {}) {
     window.path = gameFolder.string();
     session.filesPath = filesFolder.string();
     session.configPath = session.filesPath + "\\Config.dat";

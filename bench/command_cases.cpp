@@ -32,9 +32,13 @@ void Expect(bool condition, const std::string& what) {
   if (!condition) throw std::runtime_error(what);
 }
 
+// Puts the table and the ledger in place, and takes away what an install copied, so that every timed
+// install is a first one.
 void Put(const CommandInput& input, const std::string& table, const std::string& ledger) {
   WriteBytes(input.table, table);
   WriteBytes(input.ledger, ledger);
+  fs::remove_all(input.game / "sprite" / "bench_hero");
+  fs::remove(input.game / "data" / "bench_hero.dat");
   SettleDisk();
 }
 
@@ -45,7 +49,8 @@ void RunCommand(CommandInput& input, void (*command)(Session&), const char* titl
     command(input.bench->session);
   } catch (const ProgramEnded&) {
   }
-  Expect(input.bench->window.lastTitle == title, std::string("the command did not end with its ") + title + " message");
+  Expect(input.bench->window.lastTitle == title,
+         std::string("the command did not end with its ") + title + " message");
 }
 
 void RunCat(const CommandInput& input) {
@@ -68,13 +73,12 @@ std::shared_ptr<CommandInput> MakeInput(const Scale& scale) {
   const std::string entry = MakeEntry(kEntryTemplate, *GetFreeId(GetUsedIds(lines, kFighter), kFighter));
   input->tableInstalled = JoinWithCrLf(*InsertEntry(lines, kFighter, entry));
   input->ledgerBefore = LedgerText(Scaled(kLedgerRecords, scale));
-  input->ledgerInstalled = input->ledgerBefore.substr(0, input->ledgerBefore.size() - 2) +
-                           RecordText(kItemName, entry) + "\r\n";
+  input->ledgerInstalled =
+      input->ledgerBefore.substr(0, input->ledgerBefore.size() - 2) + RecordText(kItemName, entry) + "\r\n";
   input->bench = std::make_unique<BenchSession>(input->game, root / "Files");
   input->bench->window.name = std::string(kItemName);
 
-  // One untimed run of each command, which also puts the package's files in place for the timed ones,
-  // and shows that they did the whole work.
+  // One untimed run of each command, which shows that they do the whole work.
   Put(*input, input->tableBefore, input->ledgerBefore);
   RunCommand(*input, InstallCommand, "Install");
   Expect(ReadBytes(input->table) == input->tableInstalled + "\r\n", "the install left another table");
@@ -95,7 +99,7 @@ void RegisterCommandCases() {
       if (!*made) *made = MakeInput(scale);
       return **made;
     };
-    const int repetitions = scale.factor > 1 ? 5 : 15;
+    const int repetitions = scale.factor > 1 ? 7 : 25;
     auto resetBefore = [input] { Put(input(), input().tableBefore, input().ledgerBefore); };
     auto resetInstalled = [input] { Put(input(), input().tableInstalled, input().ledgerInstalled); };
     Register(
@@ -106,7 +110,8 @@ void RegisterCommandCases() {
         repetitions);
     Register(
         "whole_install/cat/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { RunCat(input()); }); }, repetitions);
+        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { RunCat(input()); }); },
+        repetitions);
     Register(
         "whole_uninstall/ours/" + scale.label,
         [=](benchmark::State& state) {
@@ -115,7 +120,8 @@ void RegisterCommandCases() {
         repetitions);
     Register(
         "whole_uninstall/cat/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, resetInstalled, [&] { RunCat(input()); }); }, repetitions);
+        [=](benchmark::State& state) { TimeEach(state, resetInstalled, [&] { RunCat(input()); }); },
+        repetitions);
   }
 }
 

@@ -59,12 +59,13 @@ void RegisterCopyCases() {
       if (!*made) {
         auto fresh = std::make_shared<CopyInput>();
         fresh->files = FreshFolder("copy-package-" + scale.label);
-        fresh->package = MakeCopyPackage(fresh->files, Scaled(kCopyFolderLines, scale), Scaled(kCopyFileLines, scale));
+        fresh->package =
+            MakeCopyPackage(fresh->files, Scaled(kCopyFolderLines, scale), Scaled(kCopyFileLines, scale));
         *made = fresh;
       }
       return **made;
     };
-    const int repetitions = scale.factor > 1 ? 3 : (scale.factor < 1 ? 15 : 7);
+    const int repetitions = scale.factor > 1 ? 5 : (scale.factor < 1 ? 25 : 11);
     Register(
         "install_copy/ours/" + scale.label,
         [=](benchmark::State& state) {
@@ -87,7 +88,9 @@ void RegisterCopyCases() {
           fs::path destination;
           TimeEach(
               state, [&] { destination = FreshTarget(input(), "copy-cp") / "game"; },
-              [&] { Expect(RunTool({"cp", "-R", input().files.string(), destination.string()}) == 0, "cp failed"); });
+              [&] {
+                Expect(RunTool({"cp", "-R", input().files.string(), destination.string()}) == 0, "cp failed");
+              });
           CheckCopied(input(), destination);
         },
         repetitions);

@@ -104,11 +104,13 @@ std::string RecordText(std::string_view name, std::string_view entry) {
 }
 
 std::string LedgerText(std::size_t records) {
-  std::string out = "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n";
+  std::string out =
+      "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n";
   out.reserve(records * 150);
   for (std::size_t r = 0; r < records; ++r) {
     const std::string number = Padded(r + 1, 5);
-    std::string entry = "id: " + std::to_string(r % kIdCycle + 1) + "  type: 0  file: data\\item_" + number + ".dat";
+    std::string entry =
+        "id: " + std::to_string(r % kIdCycle + 1) + "  type: 0  file: data\\item_" + number + ".dat";
     for (std::size_t extra = 0; extra < r % 3; ++extra) {
       entry += "\r\nid: " + std::to_string(r % kIdCycle + 1) + "  type: 3  file: data\\item_" + number + "_" +
                std::to_string(extra) + ".dat";
@@ -132,7 +134,8 @@ CopyPackage MakeCopyPackage(const fs::path& filesFolder, std::size_t folderLines
     const std::string folder = "sheets_" + Padded(f, 3);
     fs::create_directories(filesFolder / folder);
     for (std::size_t n = 0; n < kFilesPerFolder; ++n) {
-      WriteBytes(filesFolder / folder / ("frame_" + Padded(n, 3) + ".bmp"), Noise(kCopyFileBytes, f * 1000 + n));
+      WriteBytes(filesFolder / folder / ("frame_" + Padded(n, 3) + ".bmp"),
+                 Noise(kCopyFileBytes, f * 1000 + n));
       ++package.files;
       package.bytes += kCopyFileBytes;
     }
@@ -154,7 +157,8 @@ CopyPackage MakeCopyPackage(const fs::path& filesFolder, std::size_t folderLines
 void MakeItemPackage(const fs::path& filesFolder) {
   fs::create_directories(filesFolder / "sprite");
   for (int n = 0; n < 6; ++n) {
-    WriteBytes(filesFolder / "sprite" / ("bench_hero_" + std::to_string(n) + ".bmp"), Noise(40'000, 7000 + n));
+    WriteBytes(filesFolder / "sprite" / ("bench_hero_" + std::to_string(n) + ".bmp"),
+               Noise(40'000, 7000 + n));
   }
   WriteBytes(filesFolder / "bench_hero.dat", Noise(4'000, 7100));
   WriteBytes(filesFolder / "picture.bmp", Bitmap(160));

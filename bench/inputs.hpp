@@ -14,7 +14,7 @@ inline constexpr std::size_t kTableLines = 100'000;
 inline constexpr std::size_t kLedgerRecords = 10'000;
 inline constexpr std::size_t kCopyFolderLines = 20;
 inline constexpr std::size_t kCopyFileLines = 100;
-inline constexpr std::size_t kFilesPerFolder = 95;  // 20 x 95 + 100 = 2,000 files
+inline constexpr std::size_t kFilesPerFolder = 95;     // 20 x 95 + 100 = 2,000 files
 inline constexpr std::size_t kCopyFileBytes = 50'000;  // 2,000 x 50,000 = 100 MB
 inline constexpr std::size_t kUsedIds = 30'000;
 
@@ -49,7 +49,8 @@ struct CopyPackage {
   std::size_t files = 0;
   std::size_t bytes = 0;
 };
-CopyPackage MakeCopyPackage(const std::filesystem::path& filesFolder, std::size_t folderLines, std::size_t fileLines);
+CopyPackage MakeCopyPackage(const std::filesystem::path& filesFolder, std::size_t folderLines,
+                            std::size_t fileLines);
 
 // A small fighter package for the whole commands: Config.dat, a picture, and a copy script of one
 // folder line with a few sprite sheets and one file line.

@@ -58,10 +58,11 @@ void RegisterLedgerCases() {
         [=](benchmark::State& state) {
           TimeEach(state, noReset, [&] { benchmark::DoNotOptimize(IsInstalled(input().bench->session)); });
         },
-        10, iterations);
+        15, iterations);
     Register(
         "installed_check/grep/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, noReset, [&] { RunGrep(input()); }); }, 10, iterations);
+        [=](benchmark::State& state) { TimeEach(state, noReset, [&] { RunGrep(input()); }); }, 15,
+        iterations);
   }
 }
 

@@ -37,7 +37,8 @@ OwnedWorkFolder& Work() {
       return made;
     }
     std::random_device random;
-    made.path = fs::temp_directory_path() / ("bnx-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    made.path = fs::temp_directory_path() /
+                ("bnx-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     fs::create_directories(made.path);
     made.owned = true;
     return made;
@@ -100,12 +101,14 @@ int main(int argc, char** argv) {
   using namespace bnx::bench;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterProcessCases();
   RegisterFreeIdCases();
   RegisterLedgerCases();
   RegisterTableCases();
   RegisterCommandCases();
   RegisterMemoryCases();
   RegisterCopyCases();
+  RegisterStartupCases();
   benchmark::AddCustomContext("work_folder", WorkFolder().string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,8 +1,8 @@
 // The peak memory of the whole Install on the big table, read from a process that runs it once,
 // against the same process doing nothing (the process's baseline).
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "bench_case.hpp"
 #include "inputs.hpp"
@@ -53,8 +53,11 @@ void RegisterMemoryCases() {
           TimeEach(
               state,
               [&] {
+                // As the whole-command cases: a first install of the item every time.
                 WriteBytes(TableFile(input().game), input().table);
                 WriteBytes(LedgerFile(input().game), input().ledger);
+                fs::remove_all(input().game / "sprite" / "bench_hero");
+                fs::remove(input().game / "data" / "bench_hero.dat");
                 SettleDisk();
               },
               [&] {
@@ -69,7 +72,7 @@ void RegisterMemoryCases() {
           state.counters["table_kb"] = static_cast<double>(input().table.size()) / 1024.0;
           state.counters["ledger_kb"] = static_cast<double>(input().ledger.size()) / 1024.0;
         },
-        3);
+        7);
   }
 }
 

@@ -21,12 +21,12 @@ constexpr int kFighter = 0;
 struct TableInput {
   fs::path game;
   fs::path table;
-  std::string before;      // the table before the install
-  std::string installed;   // the table as the install leaves it, without the rewrite's extra line
+  std::string before;     // the table before the install
+  std::string installed;  // the table as the install leaves it, without the rewrite's extra line
   std::string entry;
   std::vector<std::string> recorded;
-  fs::path entryFile;      // the entry for sed, every line ended
-  fs::path patternFile;    // the recorded lines for grep, every line ended
+  fs::path entryFile;    // the entry for sed, every line ended
+  fs::path patternFile;  // the recorded lines for grep, every line ended
   std::unique_ptr<BenchSession> bench;
 };
 
@@ -53,7 +53,8 @@ std::shared_ptr<TableInput> MakeInput(const Scale& scale) {
 // What the Install command does to the table: the used ids, a free id, the entry, the insert, the write.
 void InstallTableWork(Session& session) {
   const std::string path = TablePath(session.window.Path());
-  const std::vector<std::string> lines = ReadLines(session.fs, path);
+  const std::string bytes = session.fs.ReadFile(path);
+  const std::vector<std::string_view> lines = SplitLineViews(bytes);
   const auto id = GetFreeId(GetUsedIds(lines, kFighter), kFighter);
   const std::string entry = MakeEntry(kEntryTemplate, *id);
   WriteWhole(session.fs, path, JoinWithCrLf(*InsertEntry(lines, kFighter, entry)));
@@ -62,7 +63,8 @@ void InstallTableWork(Session& session) {
 // What the Uninstall command does to the table: remove the record's lines, write.
 void UninstallTableWork(Session& session, const std::vector<std::string>& recorded) {
   const std::string path = TablePath(session.window.Path());
-  WriteWhole(session.fs, path, JoinWithCrLf(RemoveLines(ReadLines(session.fs, path), recorded)));
+  const std::string bytes = session.fs.ReadFile(path);
+  WriteWhole(session.fs, path, JoinWithCrLf(RemoveLines(SplitLineViews(bytes), recorded)));
 }
 
 void Expect(bool condition, const std::string& what) {
@@ -113,7 +115,7 @@ void RegisterTableCases() {
       }
       return **made;
     };
-    const int repetitions = scale.factor > 1 ? 5 : 15;
+    const int repetitions = scale.factor > 1 ? 7 : 25;
     auto resetBefore = [input] {
       WriteBytes(input().table, input().before);
       SettleDisk();
@@ -124,15 +126,19 @@ void RegisterTableCases() {
     };
     Register(
         "table_insert/ours/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { InstallTableWork(input().bench->session); }); },
+        [=](benchmark::State& state) {
+          TimeEach(state, resetBefore, [&] { InstallTableWork(input().bench->session); });
+        },
         repetitions);
     Register(
         "table_insert/sed/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { RunSed(input()); }); }, repetitions);
+        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { RunSed(input()); }); },
+        repetitions);
     Register(
         "table_remove/ours/" + scale.label,
         [=](benchmark::State& state) {
-          TimeEach(state, resetInstalled, [&] { UninstallTableWork(input().bench->session, input().recorded); });
+          TimeEach(state, resetInstalled,
+                   [&] { UninstallTableWork(input().bench->session, input().recorded); });
         },
         repetitions);
     Register(

@@ -15,7 +15,7 @@ extern char** environ;
 namespace bnx::bench {
 
 int RunTool(const std::vector<std::string>& argv, const std::string& stdoutFile,
-                   const std::vector<std::string>& env) {
+            const std::vector<std::string>& env) {
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -28,7 +28,8 @@ int RunTool(const std::vector<std::string>& argv, const std::string& stdoutFile,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!stdoutFile.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
   pid_t pid = 0;
   const int failed = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment.data());

@@ -10,7 +10,7 @@ namespace bnx::bench {
 // empty and `env` ("NAME=value") added to this process's environment, and waits for it.
 // Returns its exit code, or -1 when it did not exit normally.
 int RunTool(const std::vector<std::string>& argv, const std::string& stdoutFile = {},
-                   const std::vector<std::string>& env = {});
+            const std::vector<std::string>& env = {});
 
 // The folder of the running benchmark program, where its helper programs are built.
 std::string OwnFolder();

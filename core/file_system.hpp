@@ -42,7 +42,8 @@ class FileSystem {
   // Copies the files `names` (plain names) of folder `from` into folder `to` in their order, as CopyFile
   // would one by one; the first that fails raises RuntimeError and the rest are not copied. An
   // implementation may share work between the copies.
-  virtual void CopyFiles(const std::string& from, const std::vector<std::string>& names, const std::string& to) {
+  virtual void CopyFiles(const std::string& from, const std::vector<std::string>& names,
+                         const std::string& to) {
     for (const std::string& name : names) CopyFile(from + "\\" + name, to + "\\" + name);
   }
 

@@ -48,12 +48,22 @@ Package ReadPackage(Session& session) {
   return {std::move(script), std::move(entryTemplate), itemType, std::move(name)};
 }
 
-// Plans the install into the table and the ledger as they are now. A table without the item's
-// section, or without a free id, is shown and ends the program; an unreadable file raises RuntimeError.
-InstallPlan PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
-  const std::string tablePath = TablePath(gameFolder);
-  std::string tableBytes = session.fs.ReadFile(tablePath);
-  const std::vector<std::string> lines = SplitLines(tableBytes);
+// The table's part of the install: the id, the entry, the table's bytes as they are and, when planning
+// rather than checking, its new bytes. A table without the item's section, or without a free id, and an
+// entry that would not read back from the ledger, are shown and end the program; an unreadable table
+// raises RuntimeError. The lines are views into the table's bytes: a table of a hundred thousand lines
+// is never copied line by line.
+struct TablePlan {
+  int id;
+  std::string entry;
+  std::string table;
+  std::string before;
+};
+enum class TableWork { kCheck, kPlan };
+
+TablePlan PlanTable(Session& session, const Package& package, const std::string& gameFolder, TableWork work) {
+  std::string bytes = session.fs.ReadFile(TablePath(gameFolder));
+  const std::vector<std::string_view> lines = SplitLineViews(bytes);
   const Section section = SectionOf(package.itemType);
   if (!HasHeadLine(lines, package.itemType)) {
     ShowErrorAndEnd(session, "The game's table Data\\Data.txt has no line beginning with \"" +
@@ -66,7 +76,7 @@ InstallPlan PlanInstall(Session& session, const Package& package, const std::str
                                  std::string(section.head) +
                                  "\" section of Data\\Data.txt, so the item cannot be installed.");
   }
-  const std::string entry = MakeEntry(package.entryTemplate, *id);
+  std::string entry = MakeEntry(package.entryTemplate, *id);
   // A record that reads back cut in two would leave table lines that no uninstall can find.
   if (!RecordReadsBack(package.name, entry)) {
     ShowErrorAndEnd(session,
@@ -74,25 +84,42 @@ InstallPlan PlanInstall(Session& session, const Package& package, const std::str
                     "not be empty, and no line of its name or of its Data entry may end in \"" +
                         std::string(kRecordSeparator) + "\".");
   }
-
-  const std::string ledgerPath = LedgerPath(gameFolder);
-  std::optional<std::string> ledger;
-  if (session.fs.IsOrdinaryFile(ledgerPath)) {
-    ledger = session.fs.ReadFile(ledgerPath);
-  } else {
-    // A ledger marked hidden or system still holds the records of every other item: keep them rather
-    // than start a new ledger over it.
-    try {
-      ledger = session.fs.ReadFile(ledgerPath);
-    } catch (const RuntimeError&) {
-    }
+  std::string table;
+  if (work == TableWork::kPlan) {
+    table = JoinWithCrLf(*InsertEntry(lines, package.itemType, entry));
+    table.append(kCrLf);
   }
-  std::string table = JoinWithCrLf(*InsertEntry(lines, package.itemType, entry));
-  table.append(kCrLf);
-  std::string record = LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, entry);
-  return {*id,
-          {tablePath, std::move(table), std::move(tableBytes)},
-          {ledgerPath, std::move(record), std::move(ledger)}};
+  return {*id, std::move(entry), std::move(table), std::move(bytes)};
+}
+
+// The ledger's bytes, or none when there is no ledger yet; an unreadable ledger raises RuntimeError.
+std::optional<std::string> ReadLedger(Session& session, const std::string& gameFolder) {
+  const std::string ledgerPath = LedgerPath(gameFolder);
+  if (session.fs.IsOrdinaryFile(ledgerPath)) return session.fs.ReadFile(ledgerPath);
+  // A ledger marked hidden or system still holds the records of every other item: keep them rather
+  // than start a new ledger over it.
+  try {
+    return session.fs.ReadFile(ledgerPath);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
+// Plans the install into the table and the ledger as they are now. The table's lines are gone before the
+// ledger is read.
+InstallPlan PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
+  TablePlan table = PlanTable(session, package, gameFolder, TableWork::kPlan);
+  std::optional<std::string> ledger = ReadLedger(session, gameFolder);
+  std::string record = LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, table.entry);
+  return {table.id,
+          {TablePath(gameFolder), std::move(table.table), std::move(table.before)},
+          {LedgerPath(gameFolder), std::move(record), std::move(ledger)}};
+}
+
+// Everything of the plan that can fail, without working out the new texts.
+void CheckPlan(Session& session, const Package& package, const std::string& gameFolder) {
+  (void)PlanTable(session, package, gameFolder, TableWork::kCheck);
+  (void)ReadLedger(session, gameFolder);
 }
 
 }  // namespace
@@ -105,7 +132,7 @@ void InstallCommand(Session& session) {
   const Package package = ReadPackage(session);
   if (auto fault = CheckScript(session.fs, package.script, session.filesPath))
     ReportScriptFault(session, *fault);
-  (void)PlanInstall(session, package, gameFolder);
+  CheckPlan(session, package, gameFolder);
 
   int id = 0;
   {

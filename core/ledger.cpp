@@ -10,6 +10,13 @@ namespace {
 // A separator line as it stands in the rebuilt ledger text.
 std::string SeparatorLine() { return std::string(kRecordSeparator) + std::string(kCrLf); }
 
+// Appends every line of `bytes` that is not exactly empty, followed by CR LF.
+void AppendNonEmptyLines(std::string& text, std::string_view bytes) {
+  for (const std::string_view line : SplitLineViews(bytes)) {
+    if (!line.empty()) text.append(line).append(kCrLf);
+  }
+}
+
 }  // namespace
 
 std::string LedgerPath(const std::string& gameFolder) { return gameFolder + "\\Data\\InstalledItems.txt"; }
@@ -29,9 +36,30 @@ std::vector<std::string> FurtherLines(std::string_view part) {
 std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view name) {
   // Part 0 is the header block, so an item named like its first line is not installed.
   for (std::size_t i = 1; i < parts.size(); ++i) {
-    if (!parts[i].empty() && FirstLine(parts[i]) == name) return i;
+    // The first line compared in place: a ledger of thousands of records gets no copy of each.
+    const std::string_view part = parts[i];
+    if (!part.empty() && part.substr(0, part.find(kCrLf)) == name) return i;
   }
   return 0;
+}
+
+bool HoldsRecord(std::string_view bytes, std::string_view name) {
+  // In the rebuilt text every line ends with CR LF and no line holds a CR, so a separator is a line that
+  // ends with the sixteen characters, and the part after it begins with the next line. A part's first
+  // line is that line, or, when that line ends with the separator too, what stands before it there (the
+  // whole part, empty when the line is the separator alone).
+  bool atPartStart = false;
+  const bool walkedToTheEnd = ForEachLine(bytes, [&](std::string_view line) {
+    const bool separates = line.ends_with(kRecordSeparator);
+    if (atPartStart) {
+      const std::string_view first = separates ? line.substr(0, line.size() - kRecordSeparator.size()) : line;
+      // A part without text is no record.
+      if ((!separates || !first.empty()) && first == name) return false;
+    }
+    atPartStart = separates;
+    return true;
+  });
+  return !walkedToTheEnd;
 }
 
 bool IsInstalled(Session& session) {
@@ -39,7 +67,7 @@ bool IsInstalled(Session& session) {
   const std::string path = LedgerPath(session.window.Path());
   bool installed = false;
   if (session.fs.IsOrdinaryFile(path)) {
-    installed = FindRecord(SplitParts(ReadText(session.fs, path)), session.window.Name()) != 0;
+    installed = HoldsRecord(session.fs.ReadFile(path), session.window.Name());
   }
   session.window.EnableCommands(!installed, installed);
   return installed;
@@ -48,9 +76,7 @@ bool IsInstalled(Session& session) {
 std::string CleanedText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + kCrLf.size());
-  for (const std::string& line : SplitLines(bytes)) {
-    if (!line.empty()) text.append(line).append(kCrLf);
-  }
+  AppendNonEmptyLines(text, bytes);
   text.append(kCrLf);
   return text;
 }
@@ -60,17 +86,21 @@ void CleanText(FileSystem& fs, const std::string& path) {
 }
 
 std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry) {
-  std::string bytes;
+  // Cleaned piece by piece, which gives the bytes of cleaning the whole appended file without a copy of
+  // it: every piece's last line is ended here, so the separator stands on a line of its own even after
+  // a last line without a break.
+  std::string text;
+  text.reserve((existing ? existing->size() : 128) + name.size() + entry.size() + 32);
   if (existing != nullptr) {
-    bytes = *existing;
+    AppendNonEmptyLines(text, *existing);
   } else {
-    bytes.append(kLedgerHeader1).append(kCrLf).append(kLedgerHeader2).append(kCrLf);
+    text.append(kLedgerHeader1).append(kCrLf).append(kLedgerHeader2).append(kCrLf);
   }
-  // The leading line break puts the separator on a line of its own even after a last line without one.
-  bytes.append(kCrLf).append(kRecordSeparator).append(kCrLf);
-  bytes.append(name).append(kCrLf);
-  bytes.append(entry).append(kCrLf);
-  return CleanedText(bytes);
+  text.append(kRecordSeparator).append(kCrLf);
+  AppendNonEmptyLines(text, name);
+  AppendNonEmptyLines(text, entry);
+  text.append(kCrLf);
+  return text;
 }
 
 bool RecordReadsBack(std::string_view name, std::string_view entry) {

@@ -28,6 +28,11 @@ std::vector<std::string> FurtherLines(std::string_view part);
 // block is never a record, and a part without text never matches.
 std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view name);
 
+// Whether FindRecord finds a record named `name` in the ledger that the file's `bytes` hold, found in
+// the bytes themselves: the installed check runs at every keystroke in the folder box, and a ledger of
+// thousands of records is neither rebuilt nor copied part by part for it.
+bool HoldsRecord(std::string_view bytes, std::string_view name);
+
 // The installed check: enables Uninstall when the ledger of the folder in txtPath holds a record named
 // like lblName, otherwise Install. Restores the credit line first.
 bool IsInstalled(Session& session);

@@ -9,9 +9,7 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "<id>";
 
-bool BeginsWith(std::string_view line, std::string_view prefix) {
-  return line.substr(0, prefix.size()) == prefix;
-}
+bool BeginsWith(std::string_view line, std::string_view prefix) { return line.starts_with(prefix); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -29,15 +27,21 @@ std::optional<int> FirstNumber(std::string_view line) {
   return value;
 }
 
-// The entry's lines as the table will hold them: the text split at CR LF. An empty entry is still one
-// (empty) line, as writing it followed by CR LF makes it.
-std::vector<std::string> EntryLines(std::string_view entry) {
-  if (entry.empty()) return {std::string()};
-  return SplitAt(entry, kCrLf);
+// The entry's lines as the table will hold them, as views into it: the text split at CR LF. An empty
+// entry is still one (empty) line, as writing it followed by CR LF makes it.
+std::vector<std::string_view> EntryLines(std::string_view entry) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t start = 0;;) {
+    const std::size_t at = entry.find(kCrLf, start);
+    pieces.push_back(entry.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return pieces;
+    start = at + kCrLf.size();
+  }
 }
 
 // Where the first block of the recorded lines begins and ends (one past), or none.
-std::optional<std::pair<std::size_t, std::size_t>> FindBlock(const std::vector<std::string>& lines,
+template <class Line>
+std::optional<std::pair<std::size_t, std::size_t>> FindBlock(const std::vector<Line>& lines,
                                                              const std::vector<std::string>& recorded) {
   for (std::size_t start = 0; start < lines.size(); ++start) {
     if (lines[start] != recorded.front()) continue;
@@ -65,7 +69,8 @@ Section SectionOf(int itemType) {
 
 std::string TablePath(const std::string& gameFolder) { return gameFolder + "\\Data\\Data.txt"; }
 
-std::vector<int> GetUsedIds(const std::vector<std::string>& lines, int itemType) {
+template <class Line>
+std::vector<int> GetUsedIds(const std::vector<Line>& lines, int itemType) {
   const Section section = SectionOf(itemType);
   std::vector<int> used;
   bool inside = false;
@@ -96,7 +101,8 @@ std::string MakeEntry(std::string_view entryTemplate, int id) {
   return ReplaceAll(entryTemplate, kPlaceholder, std::to_string(id));
 }
 
-bool HasHeadLine(const std::vector<std::string>& lines, int itemType) {
+template <class Line>
+bool HasHeadLine(const std::vector<Line>& lines, int itemType) {
   const Section section = SectionOf(itemType);
   for (const auto& line : lines) {
     if (BeginsWith(line, section.head)) return true;
@@ -104,8 +110,9 @@ bool HasHeadLine(const std::vector<std::string>& lines, int itemType) {
   return false;
 }
 
-std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::string>& lines, int itemType,
-                                                    std::string_view entry) {
+template <class Line>
+std::optional<std::vector<Line>> InsertEntry(const std::vector<Line>& lines, int itemType,
+                                             std::string_view entry) {
   const Section section = SectionOf(itemType);
   std::size_t head = 0;
   while (head < lines.size() && !BeginsWith(lines[head], section.head)) ++head;
@@ -120,16 +127,19 @@ std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::strin
     ++at;
   }
 
-  std::vector<std::string> out(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(at));
-  for (auto& line : EntryLines(entry)) out.push_back(std::move(line));
+  const std::vector<std::string_view> entryLines = EntryLines(entry);
+  std::vector<Line> out;
+  out.reserve(lines.size() + entryLines.size());
+  out.insert(out.end(), lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(at));
+  for (const std::string_view line : entryLines) out.emplace_back(line);
   out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end());
   return out;
 }
 
-std::vector<std::string> RemoveLines(const std::vector<std::string>& lines,
-                                     const std::vector<std::string>& recorded) {
+template <class Line>
+std::vector<Line> RemoveLines(const std::vector<Line>& lines, const std::vector<std::string>& recorded) {
   if (recorded.empty()) return lines;
-  std::vector<std::string> out;
+  std::vector<Line> out;
   out.reserve(lines.size());
   if (auto block = FindBlock(lines, recorded)) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -138,7 +148,7 @@ std::vector<std::string> RemoveLines(const std::vector<std::string>& lines,
     }
     return out;
   }
-  std::map<std::string, int> left;
+  std::map<std::string, int, std::less<>> left;
   for (const auto& line : recorded) ++left[line];
   for (const auto& line : lines) {
     auto it = left.find(line);
@@ -150,5 +160,18 @@ std::vector<std::string> RemoveLines(const std::vector<std::string>& lines,
   }
   return out;
 }
+
+template std::vector<int> GetUsedIds(const std::vector<std::string>&, int);
+template std::vector<int> GetUsedIds(const std::vector<std::string_view>&, int);
+template bool HasHeadLine(const std::vector<std::string>&, int);
+template bool HasHeadLine(const std::vector<std::string_view>&, int);
+template std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::string>&, int,
+                                                             std::string_view);
+template std::optional<std::vector<std::string_view>> InsertEntry(const std::vector<std::string_view>&, int,
+                                                                  std::string_view);
+template std::vector<std::string> RemoveLines(const std::vector<std::string>&,
+                                              const std::vector<std::string>&);
+template std::vector<std::string_view> RemoveLines(const std::vector<std::string_view>&,
+                                                   const std::vector<std::string>&);
 
 }  // namespace bnx

@@ -8,6 +8,8 @@
 // The game's object table Data\Data.txt, as lines: an object section and a background section, each
 // from a line beginning with its head tag to a line equal to its end line. The first number of a
 // section line is an id. Every function here works on the lines alone; the commands read and write.
+// The lines are texts, or views into the file's bytes (SplitLineViews), which spares a table of a
+// hundred thousand lines as many copies.
 namespace bnx {
 
 inline constexpr int kHighestId = 32767;
@@ -28,7 +30,8 @@ std::string TablePath(const std::string& gameFolder);
 // The first numbers of the section's lines from its first head line (included) to its end line
 // (excluded), in order, duplicates kept. Reading stops at an end line wherever it stands. A number
 // above 32767 cannot be an id and is skipped.
-std::vector<int> GetUsedIds(const std::vector<std::string>& lines, int itemType);
+template <class Line = std::string>
+std::vector<int> GetUsedIds(const std::vector<Line>& lines, int itemType);
 
 // The smallest id above the item type's threshold that is not used, or none when every id up to
 // 32767 is taken.
@@ -37,19 +40,36 @@ std::optional<int> GetFreeId(const std::vector<int>& used, int itemType);
 // The entry template with every "<id>" replaced by the id in decimal.
 std::string MakeEntry(std::string_view entryTemplate, int id);
 
-bool HasHeadLine(const std::vector<std::string>& lines, int itemType);
+template <class Line = std::string>
+bool HasHeadLine(const std::vector<Line>& lines, int itemType);
 
 // The table with the entry's lines inserted after the offset-th line that follows the section's first
 // head line; a section too short for the offset gets the entry right before its end line, or at the
-// end of the table when it has none. None when the table has no head line for the item type.
-std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::string>& lines, int itemType,
-                                                    std::string_view entry);
+// end of the table when it has none. None when the table has no head line for the item type. Views
+// of the entry's lines point into `entry`.
+template <class Line = std::string>
+std::optional<std::vector<Line>> InsertEntry(const std::vector<Line>& lines, int itemType,
+                                             std::string_view entry);
 
 // The table without the lines an install recorded. Where the recorded lines stand together in their
 // order (empty table lines between them allowed, since records keep no empty lines) the first such
 // block goes, its empty lines staying. Otherwise each recorded line goes as many times as the record
 // holds it, first occurrences first. Nothing else is removed.
-std::vector<std::string> RemoveLines(const std::vector<std::string>& lines,
-                                     const std::vector<std::string>& recorded);
+template <class Line = std::string>
+std::vector<Line> RemoveLines(const std::vector<Line>& lines, const std::vector<std::string>& recorded);
+
+// Built in object_table.cpp for texts and for views.
+extern template std::vector<int> GetUsedIds(const std::vector<std::string>&, int);
+extern template std::vector<int> GetUsedIds(const std::vector<std::string_view>&, int);
+extern template bool HasHeadLine(const std::vector<std::string>&, int);
+extern template bool HasHeadLine(const std::vector<std::string_view>&, int);
+extern template std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::string>&, int,
+                                                                    std::string_view);
+extern template std::optional<std::vector<std::string_view>> InsertEntry(const std::vector<std::string_view>&,
+                                                                         int, std::string_view);
+extern template std::vector<std::string> RemoveLines(const std::vector<std::string>&,
+                                                     const std::vector<std::string>&);
+extern template std::vector<std::string_view> RemoveLines(const std::vector<std::string_view>&,
+                                                          const std::vector<std::string>&);
 
 }  // namespace bnx

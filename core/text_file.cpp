@@ -15,4 +15,9 @@ void WriteWhole(FileSystem& fs, const std::string& path, std::string_view text) 
   fs.WriteFile(path, bytes);
 }
 
+void WriteWhole(FileSystem& fs, const std::string& path, std::string&& text) {
+  text.append(kCrLf);
+  fs.WriteFile(path, text);
+}
+
 }  // namespace bnx

@@ -16,5 +16,7 @@ std::string ReadText(FileSystem& fs, const std::string& path);
 
 // A whole-file write: the text followed by one more CR LF, replacing the file atomically.
 void WriteWhole(FileSystem& fs, const std::string& path, std::string_view text);
+// The same, for a text that is not needed afterwards: the CR LF goes onto it, so a big text is not copied.
+void WriteWhole(FileSystem& fs, const std::string& path, std::string&& text);
 
 }  // namespace bnx

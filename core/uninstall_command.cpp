@@ -60,7 +60,8 @@ void UninstallCommand(Session& session) {
     // Both new contents first; then the table, so that no table line is ever left without its record.
     const std::string tablePath = TablePath(gameFolder);
     std::string tableBytes = session.fs.ReadFile(tablePath);
-    std::string table = JoinWithCrLf(RemoveLines(SplitLines(tableBytes), removal.recorded));
+    // Views into the table's bytes, so that a big table is not copied line by line.
+    std::string table = JoinWithCrLf(RemoveLines(SplitLineViews(tableBytes), removal.recorded));
     table.append(kCrLf);
     WriteInOrder(session.fs, {tablePath, std::move(table), std::move(tableBytes)},
                  {LedgerPath(gameFolder), LedgerWithoutRecord(removal.parts, removal.index), std::nullopt});

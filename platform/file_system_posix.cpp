@@ -245,8 +245,8 @@ void CopyBytes(int in, int out, const std::string& from, const std::string& to) 
 }
 
 // Copies the open file `in` (status `st`) into `native`, a file made for it with the source's permission
-// bits less the umask, as cp makes it; a copy that cannot be finished is removed again. False, with nothing done, when something (a
-// symbolic link included) is there already.
+// bits less the umask, as cp makes it; a copy that cannot be finished is removed again. False, with nothing
+// done, when something (a symbolic link included) is there already.
 bool CopyToNewFile(int in, const struct stat& st, const std::string& native, const std::string& from,
                    const std::string& to) {
   int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
@@ -310,7 +310,6 @@ class FolderNames {
   std::unordered_set<std::string> exact_;
   std::unordered_map<std::string, std::string> folded_;  // folded name -> the name it finds
 };
-
 
 }  // namespace
 

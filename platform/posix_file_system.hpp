@@ -19,7 +19,8 @@ class PosixFileSystem final : public FileSystem {
   std::vector<std::string> ListFiles(const std::string& folder) override;
   void CreateFolder(const std::string& path) override;
   void CopyFile(const std::string& from, const std::string& to) override;
-  void CopyFiles(const std::string& from, const std::vector<std::string>& names, const std::string& to) override;
+  void CopyFiles(const std::string& from, const std::vector<std::string>& names,
+                 const std::string& to) override;
   std::string ReadFile(const std::string& path) override;
   void WriteFile(const std::string& path, std::string_view bytes) override;
   std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override;

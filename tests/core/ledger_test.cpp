@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <random>
 
 #include "core/credits.hpp"
 #include "core/errors.hpp"
@@ -71,6 +73,24 @@ TEST(FindRecord, ComparesTheNameLinesOfTheRecordsExactly) {
     EXPECT_EQ(FindRecord(SplitParts(RebuildText(c.ledger)), c.name), c.index) << c.what;
 }
 
+TEST(HoldsRecord, AgreesWithFindRecordOnTheRebuiltParts) {
+  // Ledgers put together at random from the pieces that matter: separators whole and cut, line breaks
+  // of every kind, names, empty lines. The check on the bytes must answer as the parts do.
+  const std::string pieces[] = {
+      "<-------------->", "<--------------", "->", "A", "x", "", "\r\n", "\r", "\n", " "};
+  const std::string names[] = {"A", "", "x", "A\r\nx", "<-------------->"};
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    const int count = static_cast<int>(random() % 14);
+    for (int i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+    for (const std::string& name : names) {
+      ASSERT_EQ(HoldsRecord(bytes, name), FindRecord(SplitParts(RebuildText(bytes)), name) != 0)
+          << "ledger: " << ::testing::PrintToString(bytes) << " name: " << ::testing::PrintToString(name);
+    }
+  }
+}
+
 class IsInstalledTest : public ::testing::Test, public SessionFixture {
  protected:
   IsInstalledTest() {
@@ -102,6 +122,9 @@ TEST_F(IsInstalledTest, FollowsTheLedgerOfTheFolderShown) {
       {"A\r\n" + kSep + "B\r\n", false},
       {kH1 + kSep + "A", true},
       {kH1 + "\r" + kSep.substr(0, 16) + "\rA\r", true},
+      {kH1 + "x" + kSep + "A\r\n", true},
+      {kSep + kSep + "A\r\n", true},
+      {kH1 + kSep + "\r\nA\r\n", false},
   };
   for (const auto& [ledger, installed] : cases) {
     temp.Write("game/data/InstalledItems.txt", ledger);
@@ -177,6 +200,8 @@ TEST(LedgerWithRecord, AppendsTheRecordAndLeavesTheStoredForm) {
       {"after a last line without a break", kH1 + kH2.substr(0, kH2.size() - 2), "N", "E",
        kH1 + kH2 + kSep + "N\r\nE\r\n\r\n"},
       {"after a lone CR", kH1 + kH2.substr(0, kH2.size() - 1), "N", "E", kH1 + kH2 + kSep + "N\r\nE\r\n\r\n"},
+      {"a lone LF at the end stays in its line", kH1 + "x\n", "N\n", "E\r",
+       kH1 + "x\n\r\n" + kSep + "N\n\r\nE\r\n\r\n"},
       {"an existing empty ledger gets no header", std::string(), "N", "E", kSep + "N\r\nE\r\n\r\n"},
       {"empty lines of the entry dropped", std::nullopt, "N", "\r\nE1\r\n\r\nE2\r\n",
        kH1 + kH2 + kSep + "N\r\nE1\r\nE2\r\n\r\n"},

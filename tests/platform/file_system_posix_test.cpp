@@ -167,9 +167,11 @@ TEST_F(PosixFileSystemTest, CopyFilesFindsEachTargetAsCopyFileDoes) {
   const auto one = testing::SnapshotTree(temp.path() / "one");
   EXPECT_EQ(testing::SnapshotTree(temp.path() / "many"), one);
   // Found ignoring case: the existing files took the new bytes; a new name found the copy made before it.
-  EXPECT_EQ(one, (std::map<std::string, std::string>{
-                     {"A.BMP", "new a"}, {"b.bmp", "new b"}, {"c.bmp", "new C"}, {"Name.txt", "new name"},
-                     {"name.TXT", "other"}}));
+  EXPECT_EQ(one, (std::map<std::string, std::string>{{"A.BMP", "new a"},
+                                                     {"b.bmp", "new b"},
+                                                     {"c.bmp", "new C"},
+                                                     {"Name.txt", "new name"},
+                                                     {"name.TXT", "other"}}));
 }
 
 TEST_F(PosixFileSystemTest, CopyFilesStopsAtTheFirstFailure) {

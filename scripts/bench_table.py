@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Prints the comparison table of a benchmark run from its Google Benchmark JSON results.
+
+Each case runs as "<case>/<who>/<scale>": "ours" or the baseline tool, at the scales x0.1, x1 and x10.
+Times are the medians over the repetitions. The ratio is ours over the baseline at scale x1; the growth
+factors are ours at x1 over x0.1 and at x10 over x1 (linear work gives about 10).
+"""
+import json
+import sys
+
+# case: (input at scale 1, baseline, target ratio)
+CASES = {
+    "install_copy": ("2,000 files, 100 MB, 20 folder + 100 file lines", "cp -R", 1.05),
+    "table_insert": ("Data.txt of 100,000 lines", "sed -i", 1.0),
+    "table_remove": ("the same table, a record of 3 lines", "grep -vxF + mv", 1.0),
+    "installed_check": ("ledger of 10,000 records", "grep -cxF", 1.5),
+    "whole_install": ("100,000-line table, 10,000-record ledger", "cat both", 3.0),
+    "whole_uninstall": ("100,000-line table, 10,000-record ledger", "cat both", 3.0),
+    "startup": ("sample package, offscreen", "empty Qt window", 1.2),
+}
+GROWTH_LIMIT = 11.0
+SCALES = ("x0.1", "x1", "x10")
+
+
+def load(path):
+    with open(path) as f:
+        data = json.load(f)
+    runs = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        parts = b["run_name"].split("/")
+        key = tuple(parts[:3])
+        if b.get("error_occurred"):
+            runs[key] = {"error": b.get("error_message", "error")}
+            continue
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+        entry = {"ms": b["real_time"] * scale}
+        entry.update({k: v for k, v in b.items() if k.endswith("_kb")})
+        runs[key] = entry
+    return data.get("context", {}), runs
+
+
+def ms(value):
+    if value is None:
+        return "-"
+    if value >= 100:
+        return f"{value:.0f} ms"
+    if value >= 10:
+        return f"{value:.1f} ms"
+    if value >= 1:
+        return f"{value:.2f} ms"
+    return f"{value:.3f} ms"
+
+
+def growth(runs, case, who):
+    times = [runs.get((case, who, s), {}).get("ms") for s in SCALES]
+    down = f"{times[1] / times[0]:.1f}" if times[0] and times[1] else "-"
+    up = f"{times[2] / times[1]:.1f}" if times[1] and times[2] else "-"
+    worst = max((float(g) for g in (down, up) if g != "-"), default=0.0)
+    return down, up, worst
+
+
+def main():
+    context, runs = load(sys.argv[1])
+    print(f"Host: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
+          f"{context.get('date', '')}")
+    header = (f"{'case':<17} {'input at x1':<42} {'ours':>10} {'baseline':>26} {'ratio':>6} {'target':>7} "
+              f"{'growth 0.1>1':>12} {'1>10':>5} {'(baseline)':>11}  verdict")
+    print(header)
+    print("-" * len(header))
+    for case, (what, tool, target) in CASES.items():
+        baseline_who = next((who for (c, who, _) in runs if c == case and who != "ours"), None)
+        ours = runs.get((case, "ours", "x1"))
+        base = runs.get((case, baseline_who, "x1")) if baseline_who else None
+        if ours is None and base is None:
+            continue
+        errors = [r["error"] for r in (ours, base) if r and "error" in r]
+        if errors:
+            print(f"{case:<17} {what:<42} error: {'; '.join(errors)}")
+            continue
+        ratio = ours["ms"] / base["ms"] if ours and base else None
+        down, up, worst = growth(runs, case, "ours")
+        base_down, base_up, _ = growth(runs, case, baseline_who)
+        short = (ratio is not None and ratio > target) or worst > GROWTH_LIMIT
+        print(f"{case:<17} {what:<42} {ms(ours and ours['ms']):>10} {tool + ' ' + ms(base and base['ms']):>26} "
+              f"{(f'{ratio:.2f}' if ratio else '-'):>6} {'<= ' + format(target, 'g'):>7} {down:>12} {up:>5} "
+              f"{'(' + base_down + ' ' + base_up + ')':>11}  {'SHORT' if short else 'ok'}")
+
+    free = runs.get(("free_id", "ours", "x1"))
+    if free and "error" not in free:
+        down, up, worst = growth(runs, "free_id", "ours")
+        print(f"{'free_id':<17} {'GetFreeId over 30,000 used ids':<42} {ms(free['ms']):>10} {'-':>26} {'-':>6} "
+              f"{'-':>7} {down:>12} {up:>5} {'':>11}  {'SHORT' if worst > GROWTH_LIMIT else 'ok'}")
+
+    print()
+    for scale in SCALES:
+        m = runs.get(("install_memory", "ours", scale))
+        if not m or "error" in m:
+            continue
+        peak, idle, table = m["peak_kb"] / 1024, m["idle_kb"] / 1024, m["table_kb"] / 1024
+        limit = 3 * table + idle
+        print(f"whole install as a process of its own at {scale:<5}: {ms(m['ms']):>9}, peak memory {peak:6.1f} MB "
+              f"(process alone {idle:.1f} MB, table {table:.1f} MB, ledger {m['ledger_kb'] / 1024:.1f} MB); "
+              f"limit 3 x table + process = {limit:.1f} MB  {'ok' if peak <= limit else 'SHORT'}")
+    start = runs.get(("process_start", "true", "x1"))
+    if start and "error" not in start:
+        print(f"for reading the ratios: starting and waiting for a process (true) takes {ms(start['ms'])}; "
+              f"every baseline pays it, our in-process cases do not")
+
+
+if __name__ == "__main__":
+    main()
