@@ -3,10 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <thread>
 
-#include "core/errors.hpp"
 #include "platform/posix_file_system.hpp"
 #include "temp_folder.hpp"
 
@@ -22,38 +19,6 @@ class FileLockPosixTest : public ::testing::Test {
   PosixFileSystem fs;
   std::string At(const std::string& relative) const { return temp.str() + "\\" + relative; }
 };
-
-TEST_F(FileLockPosixTest, CreatesTheLockFileEmptyAndLeavesItInPlace) {
-  temp.MakeFolder("data");
-  {
-    auto lock = fs.LockFile(At("Data\\InstalledItems.lock"), 0ms);
-    ASSERT_NE(lock, nullptr);
-    EXPECT_EQ(temp.Read("data/InstalledItems.lock"), "");
-  }
-  EXPECT_TRUE(temp.Has("data/InstalledItems.lock"));
-  EXPECT_FALSE(temp.Has("Data"));  // found in the existing folder, as every other path is
-}
-
-TEST_F(FileLockPosixTest, ASecondHolderWaitsItsPatienceThenGetsNone) {
-  auto first = fs.LockFile(At("x.lock"), 0ms);
-  ASSERT_NE(first, nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(fs.LockFile(At("x.lock"), 150ms), nullptr);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
-  first.reset();
-  EXPECT_NE(fs.LockFile(At("x.lock"), 0ms), nullptr);
-}
-
-TEST_F(FileLockPosixTest, ALockReleasedWhileTheSecondWaitsIsTakenAtOnce) {
-  auto first = fs.LockFile(At("x.lock"), 0ms);
-  ASSERT_NE(first, nullptr);
-  std::thread releaser([&] {
-    std::this_thread::sleep_for(50ms);
-    first.reset();
-  });
-  EXPECT_NE(fs.LockFile(At("x.lock"), 5s), nullptr);
-  releaser.join();
-}
 
 TEST_F(FileLockPosixTest, ExcludesAnotherProcessUntilItEnds) {
   int ready[2];
@@ -79,17 +44,6 @@ TEST_F(FileLockPosixTest, ExcludesAnotherProcessUntilItEnds) {
   ::waitpid(child, &status, 0);
   EXPECT_NE(fs.LockFile(At("x.lock"), 0ms), nullptr);
   for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
-}
-
-TEST_F(FileLockPosixTest, AFolderThatIsNotThereRaisesARuntimeErrorNamingTheFile) {
-  try {
-    fs.LockFile(At("Missing\\x.lock"), 0ms);
-    FAIL() << "no error";
-  } catch (const RuntimeError& error) {
-    EXPECT_NE(std::string(error.what()).find("Cannot open the lock file '" + At("Missing\\x.lock") + "'"),
-              std::string::npos)
-        << error.what();
-  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/errors.hpp"
-#include "platform/win32_file_system.hpp"
+#include "native_file_system.hpp"
 #include "temp_folder.hpp"
 
 namespace bnx {
@@ -13,14 +13,14 @@ namespace {
 using namespace std::chrono_literals;
 using testing::TempFolder;
 
-class FileLockWin32Test : public ::testing::Test {
+class FileLockTest : public ::testing::Test {
  protected:
   TempFolder temp;
-  Win32FileSystem fs;
+  testing::NativeFileSystem fs;
   std::string At(const std::string& relative) const { return temp.str() + "\\" + relative; }
 };
 
-TEST_F(FileLockWin32Test, CreatesTheLockFileEmptyAndLeavesItInPlace) {
+TEST_F(FileLockTest, CreatesTheLockFileEmptyAndLeavesItInPlace) {
   temp.MakeFolder("data");
   {
     auto lock = fs.LockFile(At("Data\\InstalledItems.lock"), 0ms);
@@ -30,7 +30,7 @@ TEST_F(FileLockWin32Test, CreatesTheLockFileEmptyAndLeavesItInPlace) {
   EXPECT_TRUE(temp.Has("data/InstalledItems.lock"));
 }
 
-TEST_F(FileLockWin32Test, ASecondHandleWaitsItsPatienceThenGetsNone) {
+TEST_F(FileLockTest, ASecondHolderWaitsItsPatienceThenGetsNone) {
   auto first = fs.LockFile(At("x.lock"), 0ms);
   ASSERT_NE(first, nullptr);
   const auto start = std::chrono::steady_clock::now();
@@ -40,7 +40,7 @@ TEST_F(FileLockWin32Test, ASecondHandleWaitsItsPatienceThenGetsNone) {
   EXPECT_NE(fs.LockFile(At("x.lock"), 0ms), nullptr);
 }
 
-TEST_F(FileLockWin32Test, ALockReleasedWhileTheSecondWaitsIsTakenAtOnce) {
+TEST_F(FileLockTest, ALockReleasedWhileTheSecondWaitsIsTakenAtOnce) {
   auto first = fs.LockFile(At("x.lock"), 0ms);
   ASSERT_NE(first, nullptr);
   std::thread releaser([&] {
@@ -51,7 +51,7 @@ TEST_F(FileLockWin32Test, ALockReleasedWhileTheSecondWaitsIsTakenAtOnce) {
   releaser.join();
 }
 
-TEST_F(FileLockWin32Test, AFolderThatIsNotThereRaisesARuntimeErrorNamingTheFile) {
+TEST_F(FileLockTest, AFolderThatIsNotThereRaisesARuntimeErrorNamingTheFile) {
   try {
     fs.LockFile(At("Missing\\x.lock"), 0ms);
     FAIL() << "no error";
