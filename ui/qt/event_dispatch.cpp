@@ -4,10 +4,9 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <utility>
 
-#include "core/errors.hpp"
+#include "core/handler_outcome.hpp"
 #include "core/window_ops.hpp"
 #include "ui/qt/text_bytes.hpp"
 
@@ -36,19 +35,13 @@ Dispatcher::Dispatcher(SettingsStore& settings) : settings_(settings) {}
 
 void Dispatcher::Run(const std::function<void()>& handler) {
   if (ended_) return;
-  std::string error;
-  try {
-    handler();
-    return;
-  } catch (const ProgramEnded&) {
+  const HandlerOutcome outcome = RunHandler(handler);
+  if (outcome.kind == HandlerOutcome::Kind::kReturned) return;
+  if (outcome.kind == HandlerOutcome::Kind::kEnded) {
     End(0);
     return;
-  } catch (const std::exception& e) {
-    // RuntimeError above all; anything else the standard library raises is reported the same way.
-    error = e.what();
-  } catch (...) {
-    error = "An unknown error occurred.";
   }
+  const std::string& error = outcome.error;
   if (ended_) return;  // a nested handler ended the program while this one was unwinding
   QWidget* owner = errorOwner_ != nullptr && errorOwner_->isVisible() ? errorOwner_ : nullptr;
   QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), DisplayText(error),

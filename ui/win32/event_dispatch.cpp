@@ -1,26 +1,17 @@
 #include "ui/win32/event_dispatch.hpp"
 
-#include <exception>
 #include <string>
 
-#include "core/errors.hpp"
+#include "core/handler_outcome.hpp"
 #include "core/window_ops.hpp"
 
 namespace bnx::win32 {
 
 void Dispatcher::Run(const std::function<void()>& handler) {
-  std::string error;
-  try {
-    handler();
-    return;
-  } catch (const ProgramEnded&) {
-    End(0);
-  } catch (const std::exception& e) {
-    // RuntimeError above all; anything else the standard library raises is reported the same way.
-    error = e.what();
-  } catch (...) {
-    error = "An unknown error occurred.";
-  }
+  const HandlerOutcome outcome = RunHandler(handler);
+  if (outcome.kind == HandlerOutcome::Kind::kReturned) return;
+  if (outcome.kind == HandlerOutcome::Kind::kEnded) End(0);
+  const std::string& error = outcome.error;
   HWND owner = owner_ != nullptr && ::IsWindowVisible(owner_) ? owner_ : nullptr;
   ::MessageBoxA(owner, error.c_str(), kErrorTitle, MB_OK | MB_ICONHAND);
   End(1);
