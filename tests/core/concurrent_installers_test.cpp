@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "core/game_lock.hpp"
@@ -40,10 +41,30 @@ struct Pair {
   }
 };
 
+// Holds threads until all have arrived, then lets them go together. (Not std::latch: with the mingw-w64
+// runtime a waiter of std::latch can miss its wake-up and wait for ever.)
+class StartGate {
+ public:
+  explicit StartGate(int count) : waiting_(count) {}
+  void arrive_and_wait() {
+    std::unique_lock lock(mutex_);
+    if (--waiting_ == 0) {
+      open_.notify_all();
+    } else {
+      open_.wait(lock, [this] { return waiting_ == 0; });
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable open_;
+  int waiting_;
+};
+
 // Runs the two commands on two threads, released together; returns their outcomes.
 std::pair<Outcome, Outcome> AtOnce(InstallerRun& a, void (*commandA)(Session&), InstallerRun& b,
                                    void (*commandB)(Session&)) {
-  std::latch start(2);
+  StartGate start(2);
   Outcome outcomeA{}, outcomeB{};
   std::thread threadA([&] {
     start.arrive_and_wait();
