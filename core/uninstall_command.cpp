@@ -41,12 +41,20 @@ Removal FindRemoval(Session& session, const std::string& gameFolder, const std::
   return removal;
 }
 
+// The same answer as FindRemoval, before the lock, without splitting the ledger into its parts.
+void CheckInstalled(Session& session, const std::string& gameFolder, const std::string& name) {
+  const std::string ledgerPath = LedgerPath(gameFolder);
+  if (!session.fs.IsOrdinaryFile(ledgerPath) || !HoldsRecord(session.fs.ReadFile(ledgerPath), name)) {
+    ReportNotInstalled(session, name);
+  }
+}
+
 }  // namespace
 
 void UninstallCommand(Session& session) {
   const std::string gameFolder = session.window.Path();
   const std::string name = session.window.Name();
-  (void)FindRemoval(session, gameFolder, name);
+  CheckInstalled(session, gameFolder, name);
 
   // The item type words the message; a value that cannot be read is reported before anything changes.
   const int itemType = ItemTypeOrEnd(session, GetConfig(session, "Type"));

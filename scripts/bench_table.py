@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the comparison table of a benchmark run from its Google Benchmark JSON results.
+"""Prints the comparison table of a benchmark run from its Google Benchmark JSON results (one or more files).
 
 Each case runs as "<case>/<who>/<scale>": "ours" or the baseline tool, at the scales x0.1, x1 and x10.
 Times are the medians over the repetitions. The ratio is ours over the baseline at scale x1; the growth
@@ -22,10 +22,17 @@ GROWTH_LIMIT = 11.0
 SCALES = ("x0.1", "x1", "x10")
 
 
-def load(path):
-    with open(path) as f:
-        data = json.load(f)
-    runs = {}
+def load(paths):
+    context, runs = {}, {}
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        context = context or data.get("context", {})
+        read(data, runs)
+    return context, runs
+
+
+def read(data, runs):
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
@@ -38,7 +45,6 @@ def load(path):
         entry = {"ms": b["real_time"] * scale}
         entry.update({k: v for k, v in b.items() if k.endswith("_kb")})
         runs[key] = entry
-    return data.get("context", {}), runs
 
 
 def ms(value):
@@ -62,7 +68,7 @@ def growth(runs, case, who):
 
 
 def main():
-    context, runs = load(sys.argv[1])
+    context, runs = load(sys.argv[1:])
     print(f"Host: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, "
           f"{context.get('date', '')}")
     header = (f"{'case':<17} {'input at x1':<42} {'ours':>10} {'baseline':>26} {'ratio':>6} {'target':>7} "
