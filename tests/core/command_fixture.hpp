@@ -26,6 +26,12 @@ inline constexpr const char* kTable =
 // The tags of Config.dat, each written on lines of its own.
 using Tags = std::map<std::string, std::string>;
 
+// The tags with one of them set to another value.
+inline Tags With(Tags tags, const std::string& tag, const std::string& value) {
+  tags[tag] = value;
+  return tags;
+}
+
 inline Tags FighterTags() {
   return {{"Name", "Zed"},
           {"Creator", "Someone"},

@@ -15,11 +15,7 @@ using testing::InstallerRun;
 using testing::Outcome;
 using testing::Sandbox;
 using testing::Tags;
-
-Tags WithTag(Tags tags, const std::string& tag, const std::string& value) {
-  tags[tag] = value;
-  return tags;
-}
+using testing::With;
 
 // The package's files, and files beside it that a path leaving the package folder would reach.
 void Stock(const InstallerRun& run) {
@@ -42,7 +38,7 @@ TEST(HostilePackage, ScriptPathsThatLeaveTheirFolderAreRefusedBeforeAnythingIsWr
     for (const std::string& line : {path + " , sprite", "sprite , " + path, "pic.bmp , " + path}) {
       Sandbox sandbox;
       InstallerRun run(sandbox, "pack",
-                       WithTag(FighterTags(), "Install", "pic.bmp , sprite\\first.bmp\r\n" + line));
+                       With(FighterTags(), "Install", "pic.bmp , sprite\\first.bmp\r\n" + line));
       Stock(run);
       const auto before = sandbox.Snapshot();
 
@@ -75,7 +71,7 @@ TEST(HostilePackage, PathsThatOnlyLookAbsoluteLandBelowTheirFolder) {
   };
   for (const auto& c : cases) {
     Sandbox sandbox;
-    InstallerRun run(sandbox, "pack", WithTag(FighterTags(), "Install", c.line));
+    InstallerRun run(sandbox, "pack", With(FighterTags(), "Install", c.line));
     Stock(run);
     if (!c.madeFolder.empty()) sandbox.root.MakeFolder("parent/game/" + c.madeFolder);
     if (!c.packageFile.empty()) run.PackageFile(c.packageFile, c.bytes);
@@ -123,10 +119,10 @@ TEST(HostilePackage, AnItemWhoseRecordWouldNotReadBackIsRefusedBeforeAnythingIsW
     Tags tags;
   } cases[] = {
       {"an entry line that is a separator",
-       WithTag(FighterTags(), "Data", "<id> zed\r\n<-------------->\r\n<id> b")},
-      {"an entry line ending in a separator", WithTag(FighterTags(), "Data", "<id> zed <-------------->")},
-      {"a name ending in a separator", WithTag(FighterTags(), "Name", "Zed<-------------->")},
-      {"an empty name", WithTag(FighterTags(), "Name", "")},
+       With(FighterTags(), "Data", "<id> zed\r\n<-------------->\r\n<id> b")},
+      {"an entry line ending in a separator", With(FighterTags(), "Data", "<id> zed <-------------->")},
+      {"a name ending in a separator", With(FighterTags(), "Name", "Zed<-------------->")},
+      {"an empty name", With(FighterTags(), "Name", "")},
   };
   for (const auto& c : cases) {
     Sandbox sandbox;

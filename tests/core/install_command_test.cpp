@@ -14,11 +14,7 @@ using testing::kHeader;
 using testing::Outcome;
 using testing::SnapshotTree;
 using testing::Tags;
-
-Tags With(Tags tags, const std::string& tag, const std::string& value) {
-  tags[tag] = value;
-  return tags;
-}
+using testing::With;
 
 class InstallCommandTest : public ::testing::Test, protected CommandFixture {};
 
