@@ -53,18 +53,18 @@ std::shared_ptr<TableInput> MakeInput(const Scale& scale) {
 // What the Install command does to the table: the used ids, a free id, the entry, the insert, the write.
 void InstallTableWork(Session& session) {
   const std::string path = TablePath(session.window.Path());
-  const std::string bytes = session.fs.ReadFile(path);
-  const std::vector<std::string_view> lines = SplitLineViews(bytes);
+  const auto table = session.fs.ViewFile(path);
+  const LineRange lines(table->Bytes());
   const auto id = GetFreeId(GetUsedIds(lines, kFighter), kFighter);
   const std::string entry = MakeEntry(kEntryTemplate, *id);
-  WriteWhole(session.fs, path, JoinWithCrLf(*InsertEntry(lines, kFighter, entry)));
+  session.fs.PrepareWrite(path, TableWithEntry(table->Bytes(), kFighter, entry)->Pieces())->Commit();
 }
 
 // What the Uninstall command does to the table: remove the record's lines, write.
 void UninstallTableWork(Session& session, const std::vector<std::string>& recorded) {
   const std::string path = TablePath(session.window.Path());
-  const std::string bytes = session.fs.ReadFile(path);
-  WriteWhole(session.fs, path, JoinWithCrLf(RemoveLines(SplitLineViews(bytes), recorded)));
+  const auto table = session.fs.ViewFile(path);
+  session.fs.PrepareWrite(path, TableWithoutLines(table->Bytes(), recorded).Pieces())->Commit();
 }
 
 void Expect(bool condition, const std::string& what) {

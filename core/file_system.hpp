@@ -14,6 +14,24 @@ class FileLock {
   virtual ~FileLock() = default;
 };
 
+// A file's whole content as FileSystem::ViewFile read it, valid for as long as the object lives.
+class FileView {
+ public:
+  virtual ~FileView() = default;
+  virtual std::string_view Bytes() const = 0;
+  // The file at the path still holds these bytes: it has been neither changed nor replaced since.
+  virtual bool Unchanged() const = 0;
+};
+
+// A whole-file write readied by FileSystem::PrepareWrite. Commit() puts the new bytes in the place of
+// the target's in one step; a prepared write dropped without a commit leaves the target as it was and
+// nothing beside it.
+class PreparedWrite {
+ public:
+  virtual ~PreparedWrite() = default;
+  virtual void Commit() = 0;
+};
+
 // What the core needs of the machine's files. Paths are joined with "\" throughout the core;
 // an implementation maps them onto its own file system. Failures raise RuntimeError with a clear
 // message naming the path.
@@ -54,6 +72,18 @@ class FileSystem {
   // over the target, keeping its permissions. A target that exists but may not be written is refused
   // and left untouched; a failed write leaves no temporary file behind.
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
+
+  // The whole content of a file, as ReadFile gives it, without a copy where the platform can map the
+  // file into memory: a big table or ledger then costs neither a copy nor memory of its own. By default,
+  // the bytes of ReadFile, which are unchanged while ReadFile gives them again.
+  virtual std::unique_ptr<FileView> ViewFile(const std::string& path);
+  // Readies a WriteFile of the bytes that `pieces` hold one after another; the views must stay valid
+  // until the commit. Where the platform can, the new bytes are written beside the target and their
+  // flush to the disk begins, so that the writes prepared before a first commit are flushed together
+  // and a write that cannot be finished (a full disk) fails before any file has changed. By default the
+  // pieces are joined and Commit() calls WriteFile.
+  virtual std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
+                                                      std::vector<std::string_view> pieces);
 
   // Takes the exclusive lock of the file at `path`, which is created empty when absent, waiting up to
   // `patience` while another holder, in this process or another, has it. None when it is still held

@@ -5,9 +5,11 @@
 namespace bnx {
 
 void WriteInOrder(FileSystem& fs, const FileUpdate& first, const FileUpdate& second) {
-  fs.WriteFile(first.path, first.bytes);
+  const auto firstWrite = fs.PrepareWrite(first.path, first.pieces);
+  const auto secondWrite = fs.PrepareWrite(second.path, second.pieces);
+  firstWrite->Commit();
   try {
-    fs.WriteFile(second.path, second.bytes);
+    secondWrite->Commit();
   } catch (const RuntimeError&) {
     if (first.before) {
       try {

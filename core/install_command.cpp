@@ -1,3 +1,4 @@
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/object_table.hpp"
 #include "core/package_config.hpp"
 #include "core/result_message.hpp"
+#include "core/spliced_text.hpp"
 #include "core/text_lines.hpp"
 
 namespace bnx {
@@ -25,13 +27,6 @@ struct Package {
   std::string entryTemplate;
   int itemType;
   std::string name;
-};
-
-// What the install writes: both files' new contents, computed before either is written.
-struct InstallPlan {
-  int id;
-  FileUpdate table;
-  FileUpdate ledger;
 };
 
 // Reads the package's tags and checks them; a fault is shown and ends the program.
@@ -48,28 +43,44 @@ Package ReadPackage(Session& session) {
   return {std::move(script), std::move(entryTemplate), itemType, std::move(name)};
 }
 
-// The table's part of the install: the id, the entry, the table's bytes as they are and, when planning
-// rather than checking, its new bytes. A table without the item's section, or without a free id, and an
-// entry that would not read back from the ledger, are shown and end the program; an unreadable table
-// raises RuntimeError. The lines are views into the table's bytes: a table of a hundred thousand lines
-// is never copied line by line.
-struct TablePlan {
+// What the install writes, worked out from the table and the ledger as they were read: the views hold
+// the bytes that the new texts are largely made of. The table is walked line by line in its own bytes:
+// a table of a hundred thousand lines is neither copied nor listed.
+struct InstallPlan {
   int id;
   std::string entry;
-  std::string table;
-  std::string before;
+  std::unique_ptr<FileView> table;
+  std::unique_ptr<FileView> ledger;  // none when there is no ledger yet
+  SplicedText tableText;
+  SplicedText ledgerText;
 };
-enum class TableWork { kCheck, kPlan };
 
-TablePlan PlanTable(Session& session, const Package& package, const std::string& gameFolder, TableWork work) {
-  std::string bytes = session.fs.ReadFile(TablePath(gameFolder));
-  const std::vector<std::string_view> lines = SplitLineViews(bytes);
+// The ledger's bytes, or none when there is no ledger yet; an unreadable ledger raises RuntimeError.
+std::unique_ptr<FileView> ViewLedger(Session& session, const std::string& gameFolder) {
+  const std::string ledgerPath = LedgerPath(gameFolder);
+  if (session.fs.IsOrdinaryFile(ledgerPath)) return session.fs.ViewFile(ledgerPath);
+  // A ledger marked hidden or system still holds the records of every other item: keep them rather
+  // than start a new ledger over it.
+  try {
+    return session.fs.ViewFile(ledgerPath);
+  } catch (const RuntimeError&) {
+    return nullptr;
+  }
+}
+
+// Plans the install into the table and the ledger as they are now. A table without the item's section,
+// or without a free id, and an entry that would not read back from the ledger, are shown and end the
+// program; an unreadable table or ledger raises RuntimeError.
+std::unique_ptr<InstallPlan> PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
+  std::unique_ptr<FileView> table = session.fs.ViewFile(TablePath(gameFolder));
+  const std::string_view bytes = table->Bytes();
+  const LineRange lines(bytes);
   const Section section = SectionOf(package.itemType);
   if (!HasHeadLine(lines, package.itemType)) {
     ShowErrorAndEnd(session, "The game's table Data\\Data.txt has no line beginning with \"" +
                                  std::string(section.head) + "\", so the item cannot be installed.");
   }
-  const std::optional<int> id = GetFreeId(GetUsedIds(lines, package.itemType), package.itemType);
+  const std::optional<int> id = FindFreeId(lines, package.itemType);
   if (!id) {
     ShowErrorAndEnd(session, "Every id from " + std::to_string(section.threshold + 1) + " to " +
                                  std::to_string(kHighestId) + " is taken in the \"" +
@@ -84,42 +95,27 @@ TablePlan PlanTable(Session& session, const Package& package, const std::string&
                     "not be empty, and no line of its name or of its Data entry may end in \"" +
                         std::string(kRecordSeparator) + "\".");
   }
-  std::string table;
-  if (work == TableWork::kPlan) {
-    table = JoinWithCrLf(*InsertEntry(lines, package.itemType, entry));
-    table.append(kCrLf);
-  }
-  return {*id, std::move(entry), std::move(table), std::move(bytes)};
+  SplicedText tableText = *TableWithEntry(bytes, package.itemType, entry);
+  std::unique_ptr<FileView> ledger = ViewLedger(session, gameFolder);
+  SplicedText ledgerText = AppendRecord(
+      ledger ? std::optional<std::string_view>(ledger->Bytes()) : std::nullopt, package.name, entry);
+  return std::make_unique<InstallPlan>(InstallPlan{*id, std::move(entry), std::move(table), std::move(ledger),
+                                                   std::move(tableText), std::move(ledgerText)});
 }
 
-// The ledger's bytes, or none when there is no ledger yet; an unreadable ledger raises RuntimeError.
-std::optional<std::string> ReadLedger(Session& session, const std::string& gameFolder) {
-  const std::string ledgerPath = LedgerPath(gameFolder);
-  if (session.fs.IsOrdinaryFile(ledgerPath)) return session.fs.ReadFile(ledgerPath);
-  // A ledger marked hidden or system still holds the records of every other item: keep them rather
-  // than start a new ledger over it.
-  try {
-    return session.fs.ReadFile(ledgerPath);
-  } catch (const RuntimeError&) {
-    return std::nullopt;
-  }
+// The table and the ledger are still the files the plan was made from.
+bool StillCurrent(Session& session, const InstallPlan& plan, const std::string& gameFolder) {
+  if (!plan.table->Unchanged()) return false;
+  return plan.ledger ? plan.ledger->Unchanged() : ViewLedger(session, gameFolder) == nullptr;
 }
 
-// Plans the install into the table and the ledger as they are now. The table's lines are gone before the
-// ledger is read.
-InstallPlan PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
-  TablePlan table = PlanTable(session, package, gameFolder, TableWork::kPlan);
-  std::optional<std::string> ledger = ReadLedger(session, gameFolder);
-  std::string record = LedgerWithRecord(ledger ? &*ledger : nullptr, package.name, table.entry);
-  return {table.id,
-          {TablePath(gameFolder), std::move(table.table), std::move(table.before)},
-          {LedgerPath(gameFolder), std::move(record), std::move(ledger)}};
-}
-
-// Everything of the plan that can fail, without working out the new texts.
-void CheckPlan(Session& session, const Package& package, const std::string& gameFolder) {
-  (void)PlanTable(session, package, gameFolder, TableWork::kCheck);
-  (void)ReadLedger(session, gameFolder);
+// Writes both files: the ledger first, so that a failure between the two writes leaves a record whose
+// lines are not in the table, which an uninstall clears, never table lines that no record covers.
+void WriteInstall(Session& session, const InstallPlan& plan, const std::string& gameFolder) {
+  const std::optional<std::string_view> ledgerBefore =
+      plan.ledger ? std::optional<std::string_view>(plan.ledger->Bytes()) : std::nullopt;
+  WriteInOrder(session.fs, {LedgerPath(gameFolder), plan.ledgerText.Pieces(), ledgerBefore},
+               {TablePath(gameFolder), plan.tableText.Pieces(), plan.table->Bytes()});
 }
 
 }  // namespace
@@ -128,11 +124,12 @@ void InstallCommand(Session& session) {
   const std::string gameFolder = session.window.Path();
   if (!CheckPath(session, gameFolder, true)) return;
 
-  // Everything that can fail without writing is checked before the first change to the game folder.
+  // Everything that can fail without writing is checked before the first change to the game folder;
+  // planning the table and the ledger is their check.
   const Package package = ReadPackage(session);
   if (auto fault = CheckScript(session.fs, package.script, session.filesPath))
     ReportScriptFault(session, *fault);
-  CheckPlan(session, package, gameFolder);
+  std::unique_ptr<InstallPlan> plan = PlanInstall(session, package, gameFolder);
 
   int id = 0;
   {
@@ -140,12 +137,14 @@ void InstallCommand(Session& session) {
     // lock is taken before the first change, so that a busy folder is reported with nothing changed.
     const auto lock = LockGameFolder(session, gameFolder);
     Execute(session, package.script, gameFolder, kActionInstall);
-    // Planned again, since the copy script or another installer may have changed the table or the ledger.
-    const InstallPlan plan = PlanInstall(session, package, gameFolder);
-    // The ledger first: a failure between the two writes leaves a record whose lines are not in the
-    // table, which an uninstall clears, never table lines that no record covers.
-    WriteInOrder(session.fs, plan.ledger, plan.table);
-    id = plan.id;
+    // Planned again when the copy script or another installer has changed the table or the ledger since
+    // they were read.
+    if (!StillCurrent(session, *plan, gameFolder)) {
+      plan.reset();
+      plan = PlanInstall(session, package, gameFolder);
+    }
+    WriteInstall(session, *plan, gameFolder);
+    id = plan->id;
   }
 
   SuccessMsg(session, kActionInstall, package.itemType, id);

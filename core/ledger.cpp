@@ -12,9 +12,72 @@ std::string SeparatorLine() { return std::string(kRecordSeparator) + std::string
 
 // Appends every line of `bytes` that is not exactly empty, followed by CR LF.
 void AppendNonEmptyLines(std::string& text, std::string_view bytes) {
-  for (const std::string_view line : SplitLineViews(bytes)) {
+  for (const std::string_view line : LineRange(bytes)) {
     if (!line.empty()) text.append(line).append(kCrLf);
   }
+}
+// The number of places where CR LF follows CR LF: the empty lines after the first line of a text in
+// rebuilt form. Counted without a branch per byte, as IsRebuiltForm is.
+std::size_t EmptyLinesAfterTheFirst(std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 3 < bytes.size(); ++i) {
+    count += static_cast<std::size_t>((data[i] == '\r') & (data[i + 1] == '\n') & (data[i + 2] == '\r') &
+                                      (data[i + 3] == '\n'));
+  }
+  return count;
+}
+
+void AppendNonEmptyLines(SplicedText& text, std::string_view bytes) {
+  // A ledger as installers leave it holds one empty line, its last: then it is all but that line.
+  if (IsRebuiltForm(bytes) && !bytes.starts_with(kCrLf)) {
+    const std::size_t empty = EmptyLinesAfterTheFirst(bytes);
+    if (empty == 0) return text.AppendOld(bytes);
+    if (empty == 1 && bytes.ends_with("\r\n\r\n")) return text.AppendOld(bytes.substr(0, bytes.size() - 2));
+  }
+  for (const std::string_view line : LineRange(bytes)) {
+    if (!line.empty()) text.AppendLine(line);
+  }
+}
+
+// RemoveRecord on a ledger in the stored form, in one walk over its lines, into `removal`. In that form
+// every part is a run of whole lines, so dropping a record is dropping its separator line and its lines,
+// and the cleaning is leaving out the empty lines.
+enum class StoredWalk { kFound, kNoRecord, kOtherForm };
+StoredWalk RemoveStoredRecord(std::string_view bytes, std::string_view name, RecordRemoval& removal) {
+  enum class At { kOutside, kAfterSeparator, kInRecord, kAfterRecord } at = At::kOutside;
+  // A separator line is held back until the line after it shows whether the record it opens goes.
+  std::string_view pendingSeparator;
+  const LineRange lines(bytes);
+  for (auto it = lines.begin(); it != lines.end(); ++it) {
+    const std::string_view line = *it;
+    const bool separates = line == kRecordSeparator;
+    if (!it.EndsWithCrLf() || (!separates && line.ends_with(kRecordSeparator))) return StoredWalk::kOtherForm;
+    if (at == At::kAfterSeparator && !separates && line == name) {
+      pendingSeparator = {};
+      at = At::kInRecord;
+      continue;
+    }
+    if (at == At::kInRecord) {
+      if (!separates) {
+        if (!line.empty()) removal.recorded.emplace_back(line);
+        continue;
+      }
+      at = At::kAfterRecord;
+    }
+    if (!pendingSeparator.empty()) removal.ledger.AppendLine(pendingSeparator);
+    pendingSeparator = {};
+    if (separates && at != At::kAfterRecord) {
+      pendingSeparator = line;
+      at = At::kAfterSeparator;
+      continue;
+    }
+    if (at == At::kAfterSeparator) at = At::kOutside;
+    if (!line.empty()) removal.ledger.AppendLine(line);
+  }
+  if (at != At::kInRecord && at != At::kAfterRecord) return StoredWalk::kNoRecord;
+  removal.ledger.Append(kCrLf);
+  return StoredWalk::kFound;
 }
 
 }  // namespace
@@ -85,22 +148,30 @@ void CleanText(FileSystem& fs, const std::string& path) {
   fs.WriteFile(path, CleanedText(fs.ReadFile(path)));
 }
 
-std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry) {
+SplicedText AppendRecord(std::optional<std::string_view> existing, std::string_view name,
+                         std::string_view entry) {
   // Cleaned piece by piece, which gives the bytes of cleaning the whole appended file without a copy of
   // it: every piece's last line is ended here, so the separator stands on a line of its own even after
   // a last line without a break.
-  std::string text;
-  text.reserve((existing ? existing->size() : 128) + name.size() + entry.size() + 32);
-  if (existing != nullptr) {
+  SplicedText text(existing.value_or(std::string_view()));
+  if (existing) {
     AppendNonEmptyLines(text, *existing);
   } else {
-    text.append(kLedgerHeader1).append(kCrLf).append(kLedgerHeader2).append(kCrLf);
+    text.Append(kLedgerHeader1);
+    text.Append(kCrLf);
+    text.Append(kLedgerHeader2);
+    text.Append(kCrLf);
   }
-  text.append(kRecordSeparator).append(kCrLf);
+  text.AppendLine(kRecordSeparator);
   AppendNonEmptyLines(text, name);
   AppendNonEmptyLines(text, entry);
-  text.append(kCrLf);
+  text.Append(kCrLf);
   return text;
+}
+
+std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry) {
+  return AppendRecord(existing ? std::optional<std::string_view>(*existing) : std::nullopt, name, entry)
+      .Joined();
 }
 
 bool RecordReadsBack(std::string_view name, std::string_view entry) {
@@ -122,6 +193,27 @@ std::string LedgerWithoutRecord(const std::vector<std::string>& parts, std::size
   std::string written = RebuiltWithout(parts, index);
   written.append(kCrLf);
   return CleanedText(written);
+}
+
+std::optional<RecordRemoval> RemoveRecord(std::string_view bytes, std::string_view name) {
+  RecordRemoval removal{{}, SplicedText(bytes)};
+  switch (RemoveStoredRecord(bytes, name, removal)) {
+    case StoredWalk::kFound:
+      return removal;
+    case StoredWalk::kNoRecord:
+      return std::nullopt;
+    case StoredWalk::kOtherForm:
+      break;
+  }
+  const std::vector<std::string> parts = SplitParts(RebuildText(bytes));
+  const std::size_t index = FindRecord(parts, name);
+  if (index == 0) return std::nullopt;
+  removal = {{}, SplicedText()};
+  for (auto& line : FurtherLines(parts[index])) {
+    if (!line.empty()) removal.recorded.push_back(std::move(line));
+  }
+  removal.ledger.Append(LedgerWithoutRecord(parts, index));
+  return removal;
 }
 
 }  // namespace bnx

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/session.hpp"
+#include "core/spliced_text.hpp"
 
 // The shared ledger Data\InstalledItems.txt: two header lines, then per installed item a separator
 // line, the item's name and the lines its install put into the game's table, then one empty line.
@@ -45,6 +47,10 @@ void CleanText(FileSystem& fs, const std::string& path);
 // The ledger's bytes after appending a record and cleaning: `existing` is the file's bytes, or
 // nullptr when the ledger is no ordinary file yet (it then starts with the two header lines).
 std::string LedgerWithRecord(const std::string* existing, std::string_view name, std::string_view entry);
+// The same bytes as ranges of `existing` where it already has the stored form; `existing` must outlive
+// the text.
+SplicedText AppendRecord(std::optional<std::string_view> existing, std::string_view name,
+                         std::string_view entry);
 
 // The record that an install of `name` with `entry` appends reads back as one record of that name,
 // holding every line of the entry: the name is one line that is not empty, and no line of the name or
@@ -56,5 +62,18 @@ bool RecordReadsBack(std::string_view name, std::string_view entry);
 std::string RebuiltWithout(const std::vector<std::string>& parts, std::size_t index);
 // What a whole-file write of RebuiltWithout followed by CleanText leaves in the ledger.
 std::string LedgerWithoutRecord(const std::vector<std::string>& parts, std::size_t index);
+
+// An uninstall's change to the ledger: the lines the record holds after its name (the empty ones
+// left out), and the ledger as LedgerWithoutRecord leaves it, as ranges of the old bytes where they
+// already have the stored form.
+struct RecordRemoval {
+  std::vector<std::string> recorded;
+  SplicedText ledger;
+};
+// The removal of the first record named `name` (as FindRecord finds it) from the ledger whose file
+// holds `bytes`, which must outlive the result; none when there is no such record. A ledger in the
+// stored form (every line ended by CR LF, a separator only as a line of its own) is walked once, in
+// place; any other is rebuilt and split into its parts first.
+std::optional<RecordRemoval> RemoveRecord(std::string_view bytes, std::string_view name);
 
 }  // namespace bnx

@@ -1,5 +1,6 @@
 #include "core/object_table.hpp"
 
+#include <iterator>
 #include <map>
 
 #include "core/text_lines.hpp"
@@ -9,7 +10,11 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "<id>";
 
-bool BeginsWith(std::string_view line, std::string_view prefix) { return line.starts_with(prefix); }
+// The first byte is compared on its own first: on a big table almost every line differs there, and is
+// passed over without a call to compare the rest.
+bool BeginsWith(std::string_view line, std::string_view prefix) {
+  return prefix.empty() || (!line.empty() && line[0] == prefix[0] && line.starts_with(prefix));
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -40,17 +45,17 @@ std::vector<std::string_view> EntryLines(std::string_view entry) {
 }
 
 // Where the first block of the recorded lines begins and ends (one past), or none.
-template <class Line>
-std::optional<std::pair<std::size_t, std::size_t>> FindBlock(const std::vector<Line>& lines,
-                                                             const std::vector<std::string>& recorded) {
-  for (std::size_t start = 0; start < lines.size(); ++start) {
-    if (lines[start] != recorded.front()) continue;
-    std::size_t at = start + 1;
+template <class Lines>
+std::optional<std::pair<typename Lines::const_iterator, typename Lines::const_iterator>> FindBlock(
+    const Lines& lines, const std::vector<std::string>& recorded) {
+  for (auto start = lines.begin(); start != lines.end(); ++start) {
+    if (*start != recorded.front()) continue;
+    auto at = std::next(start);
     std::size_t matched = 1;
-    while (matched < recorded.size() && at < lines.size()) {
-      if (lines[at] == recorded[matched]) {
+    while (matched < recorded.size() && at != lines.end()) {
+      if (*at == recorded[matched]) {
         ++matched;
-      } else if (!lines[at].empty()) {
+      } else if (!(*at).empty()) {
         break;
       }
       ++at;
@@ -58,6 +63,34 @@ std::optional<std::pair<std::size_t, std::size_t>> FindBlock(const std::vector<L
     if (matched == recorded.size()) return std::make_pair(start, at);
   }
   return std::nullopt;
+}
+
+// Calls `keep` with each line that RemoveLines leaves, in order.
+template <class Lines, class Keep>
+void KeepUnrecorded(const Lines& lines, const std::vector<std::string>& recorded, Keep&& keep) {
+  if (recorded.empty()) {
+    for (const auto& line : lines) keep(line);
+    return;
+  }
+  if (auto block = FindBlock(lines, recorded)) {
+    bool inBlock = false;
+    for (auto at = lines.begin(); at != lines.end(); ++at) {
+      if (at == block->first) inBlock = true;
+      if (at == block->second) inBlock = false;
+      if (!inBlock || (*at).empty()) keep(*at);
+    }
+    return;
+  }
+  std::map<std::string, int, std::less<>> left;
+  for (const auto& line : recorded) ++left[line];
+  for (const auto& line : lines) {
+    auto it = left.find(line);
+    if (it != left.end() && it->second > 0) {
+      --it->second;
+    } else {
+      keep(line);
+    }
+  }
 }
 
 }  // namespace
@@ -69,10 +102,10 @@ Section SectionOf(int itemType) {
 
 std::string TablePath(const std::string& gameFolder) { return gameFolder + "\\Data\\Data.txt"; }
 
-template <class Line>
-std::vector<int> GetUsedIds(const std::vector<Line>& lines, int itemType) {
+// Calls `use` with each id GetUsedIds lists, in order.
+template <class Lines, class Use>
+void ForEachUsedId(const Lines& lines, int itemType, Use&& use) {
   const Section section = SectionOf(itemType);
-  std::vector<int> used;
   bool inside = false;
   for (const auto& line : lines) {
     if (BeginsWith(line, section.head)) {
@@ -81,28 +114,53 @@ std::vector<int> GetUsedIds(const std::vector<Line>& lines, int itemType) {
       break;
     }
     if (!inside) continue;
-    if (auto number = FirstNumber(line); number && *number <= kHighestId) used.push_back(*number);
+    if (auto number = FirstNumber(line); number && *number <= kHighestId) use(*number);
   }
+}
+
+// Marks of the ids that are taken, one for each possible id.
+class TakenIds {
+ public:
+  void Take(int id) {
+    if (id >= 0 && id <= kHighestId) taken_[static_cast<std::size_t>(id)] = true;
+  }
+  std::optional<int> Lowest(int itemType) const {
+    for (int id = SectionOf(itemType).threshold + 1; id <= kHighestId; ++id) {
+      if (!taken_[static_cast<std::size_t>(id)]) return id;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<bool> taken_ = std::vector<bool>(kHighestId + 1, false);
+};
+
+template <class Lines>
+std::vector<int> GetUsedIds(const Lines& lines, int itemType) {
+  std::vector<int> used;
+  ForEachUsedId(lines, itemType, [&](int id) { used.push_back(id); });
   return used;
 }
 
+template <class Lines>
+std::optional<int> FindFreeId(const Lines& lines, int itemType) {
+  TakenIds taken;
+  ForEachUsedId(lines, itemType, [&](int id) { taken.Take(id); });
+  return taken.Lowest(itemType);
+}
+
 std::optional<int> GetFreeId(const std::vector<int>& used, int itemType) {
-  std::vector<bool> taken(kHighestId + 1, false);
-  for (int id : used) {
-    if (id >= 0 && id <= kHighestId) taken[static_cast<std::size_t>(id)] = true;
-  }
-  for (int id = SectionOf(itemType).threshold + 1; id <= kHighestId; ++id) {
-    if (!taken[static_cast<std::size_t>(id)]) return id;
-  }
-  return std::nullopt;
+  TakenIds taken;
+  for (int id : used) taken.Take(id);
+  return taken.Lowest(itemType);
 }
 
 std::string MakeEntry(std::string_view entryTemplate, int id) {
   return ReplaceAll(entryTemplate, kPlaceholder, std::to_string(id));
 }
 
-template <class Line>
-bool HasHeadLine(const std::vector<Line>& lines, int itemType) {
+template <class Lines>
+bool HasHeadLine(const Lines& lines, int itemType) {
   const Section section = SectionOf(itemType);
   for (const auto& line : lines) {
     if (BeginsWith(line, section.head)) return true;
@@ -110,61 +168,88 @@ bool HasHeadLine(const std::vector<Line>& lines, int itemType) {
   return false;
 }
 
+// Where the entry goes (see InsertEntry): the line it goes before, or the end of the lines. None when
+// the table has no head line for the item type.
+template <class Lines>
+std::optional<typename Lines::const_iterator> InsertionPoint(const Lines& lines, int itemType) {
+  const Section section = SectionOf(itemType);
+  auto at = lines.begin();
+  while (at != lines.end() && !BeginsWith(*at, section.head)) ++at;
+  if (at == lines.end()) return std::nullopt;
+
+  // Count the lines after the head line; further head lines are neither counted nor restart the count.
+  ++at;
+  int counted = 0;
+  while (at != lines.end() && counted < section.offset) {
+    if (*at == section.end) break;
+    if (!BeginsWith(*at, section.head)) ++counted;
+    ++at;
+  }
+  return at;
+}
+
 template <class Line>
 std::optional<std::vector<Line>> InsertEntry(const std::vector<Line>& lines, int itemType,
                                              std::string_view entry) {
-  const Section section = SectionOf(itemType);
-  std::size_t head = 0;
-  while (head < lines.size() && !BeginsWith(lines[head], section.head)) ++head;
-  if (head == lines.size()) return std::nullopt;
-
-  // Count the lines after the head line; further head lines are neither counted nor restart the count.
-  std::size_t at = head + 1;
-  int counted = 0;
-  while (at < lines.size() && counted < section.offset) {
-    if (lines[at] == section.end) break;
-    if (!BeginsWith(lines[at], section.head)) ++counted;
-    ++at;
-  }
-
+  const auto at = InsertionPoint(lines, itemType);
+  if (!at) return std::nullopt;
   const std::vector<std::string_view> entryLines = EntryLines(entry);
   std::vector<Line> out;
   out.reserve(lines.size() + entryLines.size());
-  out.insert(out.end(), lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(at));
+  out.insert(out.end(), lines.begin(), *at);
   for (const std::string_view line : entryLines) out.emplace_back(line);
-  out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end());
+  out.insert(out.end(), *at, lines.end());
   return out;
 }
 
 template <class Line>
 std::vector<Line> RemoveLines(const std::vector<Line>& lines, const std::vector<std::string>& recorded) {
-  if (recorded.empty()) return lines;
   std::vector<Line> out;
   out.reserve(lines.size());
-  if (auto block = FindBlock(lines, recorded)) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const bool inBlock = i >= block->first && i < block->second;
-      if (!inBlock || lines[i].empty()) out.push_back(lines[i]);
-    }
-    return out;
-  }
-  std::map<std::string, int, std::less<>> left;
-  for (const auto& line : recorded) ++left[line];
-  for (const auto& line : lines) {
-    auto it = left.find(line);
-    if (it != left.end() && it->second > 0) {
-      --it->second;
-    } else {
-      out.push_back(line);
-    }
-  }
+  KeepUnrecorded(lines, recorded, [&](const Line& line) { out.push_back(line); });
   return out;
+}
+
+std::optional<SplicedText> TableWithEntry(std::string_view table, int itemType, std::string_view entry) {
+  const LineRange lines(table);
+  const auto at = InsertionPoint(lines, itemType);
+  if (!at) return std::nullopt;
+  SplicedText text(table);
+  if (IsRebuiltForm(table)) {
+    // Every line stands as the rewrite writes it: the table is its two halves around the entry.
+    const std::size_t split = *at == lines.end() ? table.size() : at->Offset();
+    text.AppendOld(table.substr(0, split));
+    for (const std::string_view entryLine : EntryLines(entry)) text.AppendLine(entryLine);
+    text.AppendOld(table.substr(split));
+    text.Append(kCrLf);
+    return text;
+  }
+  for (auto line = lines.begin();; ++line) {
+    if (line == *at) {
+      for (const std::string_view entryLine : EntryLines(entry)) text.AppendLine(entryLine);
+    }
+    if (line == lines.end()) break;
+    text.AppendLine(*line);
+  }
+  text.Append(kCrLf);
+  return text;
+}
+
+SplicedText TableWithoutLines(std::string_view table, const std::vector<std::string>& recorded) {
+  SplicedText text(table);
+  KeepUnrecorded(LineRange(table), recorded, [&](std::string_view line) { text.AppendLine(line); });
+  text.Append(kCrLf);
+  return text;
 }
 
 template std::vector<int> GetUsedIds(const std::vector<std::string>&, int);
 template std::vector<int> GetUsedIds(const std::vector<std::string_view>&, int);
+template std::vector<int> GetUsedIds(const LineRange&, int);
+template std::optional<int> FindFreeId(const std::vector<std::string>&, int);
+template std::optional<int> FindFreeId(const LineRange&, int);
 template bool HasHeadLine(const std::vector<std::string>&, int);
 template bool HasHeadLine(const std::vector<std::string_view>&, int);
+template bool HasHeadLine(const LineRange&, int);
 template std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::string>&, int,
                                                              std::string_view);
 template std::optional<std::vector<std::string_view>> InsertEntry(const std::vector<std::string_view>&, int,

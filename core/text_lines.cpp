@@ -31,6 +31,19 @@ std::string RebuildText(std::string_view bytes) {
   return text;
 }
 
+bool IsRebuiltForm(std::string_view bytes) {
+  if (bytes.empty()) return true;
+  if (!bytes.ends_with(kCrLf)) return false;
+  // Counted without a branch per byte, so that the compiler can test many bytes at once.
+  const char* data = bytes.data();
+  const std::size_t last = bytes.size() - 1;
+  std::size_t loneCrs = 0;
+  for (std::size_t i = 0; i < last; ++i) {
+    loneCrs += static_cast<std::size_t>((data[i] == '\r') & (data[i + 1] != '\n'));
+  }
+  return loneCrs == 0;
+}
+
 template <class Line>
 std::string JoinWithCrLf(const std::vector<Line>& lines) {
   std::size_t size = 0;

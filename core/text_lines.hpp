@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,62 @@ bool ForEachLine(std::string_view bytes, Visit&& visit) {
   return true;
 }
 
+// The lines of `bytes`, as SplitLineViews reads them, as a forward range of views into the bytes: a
+// big file's lines walked without a list of them.
+class LineRange {
+ public:
+  class iterator {
+   public:
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    std::string_view operator*() const { return bytes_.substr(start_, end_ - start_); }
+    iterator& operator++() {
+      start_ = end_ < bytes_.size() ? end_ + BreakSize() : bytes_.size();
+      Find();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator was = *this;
+      ++*this;
+      return was;
+    }
+    bool operator==(const iterator& other) const { return start_ == other.start_; }
+    // The line's break is CR LF, the break a rebuilt text gives every line.
+    bool EndsWithCrLf() const { return BreakSize() == 2; }
+    // Where the line begins in the bytes.
+    std::size_t Offset() const { return start_; }
+
+   private:
+    friend class LineRange;
+    iterator(std::string_view bytes, std::size_t start) : bytes_(bytes), start_(start) { Find(); }
+    void Find() {
+      const std::size_t cr = bytes_.find('\r', start_);
+      end_ = cr == std::string_view::npos ? bytes_.size() : cr;
+    }
+    std::size_t BreakSize() const {
+      if (end_ >= bytes_.size()) return 0;
+      return end_ + 1 < bytes_.size() && bytes_[end_ + 1] == '\n' ? 2 : 1;
+    }
+    std::string_view bytes_;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+  };
+  using const_iterator = iterator;
+
+  explicit LineRange(std::string_view bytes) : bytes_(bytes) {}
+  iterator begin() const { return {bytes_, 0}; }
+  iterator end() const { return {bytes_, bytes_.size()}; }
+
+ private:
+  std::string_view bytes_;
+};
+
 // The text a reader rebuilds from a file: every line followed by CR LF, the last one included.
 std::string RebuildText(std::string_view bytes);
+// The bytes are their own rebuilt text: every CR is followed by LF, and they are empty or end with
+// CR LF. Checked in one pass over the bytes without looking for lines, far faster than walking them.
+bool IsRebuiltForm(std::string_view bytes);
 
 // Every line followed by CR LF; the lines are texts or views.
 template <class Line = std::string>

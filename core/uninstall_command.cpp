@@ -1,3 +1,5 @@
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,7 @@
 #include "core/object_table.hpp"
 #include "core/package_config.hpp"
 #include "core/result_message.hpp"
-#include "core/text_file.hpp"
-#include "core/text_lines.hpp"
+#include "core/spliced_text.hpp"
 
 namespace bnx {
 namespace {
@@ -21,30 +22,10 @@ namespace {
   ShowErrorAndEnd(session, "The item '" + name + "' is not installed in this game folder.");
 }
 
-// The item's record in the ledger as it is now, and the lines it installed.
-struct Removal {
-  std::vector<std::string> parts;
-  std::size_t index;
-  std::vector<std::string> recorded;
-};
-
-// Finds the item's record; without a ledger or a record the item is reported as not installed here.
-Removal FindRemoval(Session& session, const std::string& gameFolder, const std::string& name) {
-  const std::string ledgerPath = LedgerPath(gameFolder);
-  if (!session.fs.IsOrdinaryFile(ledgerPath)) ReportNotInstalled(session, name);
-  Removal removal{SplitParts(ReadText(session.fs, ledgerPath)), 0, {}};
-  removal.index = FindRecord(removal.parts, name);
-  if (removal.index == 0) ReportNotInstalled(session, name);
-  for (auto& line : FurtherLines(removal.parts[removal.index])) {
-    if (!line.empty()) removal.recorded.push_back(std::move(line));
-  }
-  return removal;
-}
-
-// The same answer as FindRemoval, before the lock, without splitting the ledger into its parts.
+// Whether the ledger holds the item's record, before the lock, without working out the removal.
 void CheckInstalled(Session& session, const std::string& gameFolder, const std::string& name) {
   const std::string ledgerPath = LedgerPath(gameFolder);
-  if (!session.fs.IsOrdinaryFile(ledgerPath) || !HoldsRecord(session.fs.ReadFile(ledgerPath), name)) {
+  if (!session.fs.IsOrdinaryFile(ledgerPath) || !HoldsRecord(session.fs.ViewFile(ledgerPath)->Bytes(), name)) {
     ReportNotInstalled(session, name);
   }
 }
@@ -63,16 +44,18 @@ void UninstallCommand(Session& session) {
     // Another installer at work on the folder could otherwise lose its record, or bring this one back.
     const auto lock = LockGameFolder(session, gameFolder);
     // Found again, since another installer may have changed the ledger since.
-    const Removal removal = FindRemoval(session, gameFolder, name);
+    const std::string ledgerPath = LedgerPath(gameFolder);
+    if (!session.fs.IsOrdinaryFile(ledgerPath)) ReportNotInstalled(session, name);
+    const std::unique_ptr<FileView> ledger = session.fs.ViewFile(ledgerPath);
+    const std::optional<RecordRemoval> removal = RemoveRecord(ledger->Bytes(), name);
+    if (!removal) ReportNotInstalled(session, name);
 
     // Both new contents first; then the table, so that no table line is ever left without its record.
     const std::string tablePath = TablePath(gameFolder);
-    std::string tableBytes = session.fs.ReadFile(tablePath);
-    // Views into the table's bytes, so that a big table is not copied line by line.
-    std::string table = JoinWithCrLf(RemoveLines(SplitLineViews(tableBytes), removal.recorded));
-    table.append(kCrLf);
-    WriteInOrder(session.fs, {tablePath, std::move(table), std::move(tableBytes)},
-                 {LedgerPath(gameFolder), LedgerWithoutRecord(removal.parts, removal.index), std::nullopt});
+    const std::unique_ptr<FileView> table = session.fs.ViewFile(tablePath);
+    const SplicedText tableText = TableWithoutLines(table->Bytes(), removal->recorded);
+    WriteInOrder(session.fs, {tablePath, tableText.Pieces(), table->Bytes()},
+                 {ledgerPath, removal->ledger.Pieces(), std::nullopt});
   }
 
   SuccessMsg(session, kActionUninstall, itemType, 0);

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <unordered_set>
 
 #include "core/errors.hpp"
+#include "platform/mapped_view.hpp"
 
 namespace bnx {
 namespace {
@@ -89,26 +92,74 @@ std::vector<std::string> List(const std::string& folder, bool foldersToo) {
   return names;
 }
 
-void WriteAll(int fd, std::string_view bytes, const std::string& path) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot write the file", path);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 std::string FolderOf(const std::string& native) {
   const std::size_t slash = native.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : native.substr(0, slash);
 }
 
-// Writes `bytes` beside `target` and moves them over it in one step. `mode` is the new file's
-// permission bits when the target does not exist yet.
-void ReplaceAtomically(const std::string& path, std::string_view bytes, std::optional<mode_t> sourceMode) {
+// Writes every piece, in order, with as few calls as the system allows.
+void WritePieces(int fd, const std::vector<std::string_view>& pieces, const std::string& path) {
+  std::vector<iovec> chunks;
+  chunks.reserve(pieces.size());
+  for (const std::string_view piece : pieces) {
+    if (!piece.empty()) chunks.push_back({const_cast<char*>(piece.data()), piece.size()});
+  }
+  std::size_t next = 0;
+  while (next < chunks.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(chunks.size() - next, IOV_MAX));
+    const ssize_t n = ::writev(fd, chunks.data() + next, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot write the file", path);
+    }
+    // Past the pieces written whole; a piece written in part goes on from where it stopped.
+    auto done = static_cast<std::size_t>(n);
+    while (next < chunks.size() && done >= chunks[next].iov_len) done -= chunks[next++].iov_len;
+    if (done > 0) {
+      chunks[next].iov_base = static_cast<char*>(chunks[next].iov_base) + done;
+      chunks[next].iov_len -= done;
+    }
+  }
+}
+
+// A replacement of `target` whose new bytes are written to a temporary file beside it, on their way
+// to the disk, waiting to be moved over it.
+class PosixPreparedWrite final : public PreparedWrite {
+ public:
+  PosixPreparedWrite(std::string path, std::string target, std::string temp, int fd)
+      : path_(std::move(path)), target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
+  ~PosixPreparedWrite() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temp_.c_str());
+  }
+
+  void Commit() override {
+    if (::fsync(fd_) != 0) Fail("Cannot write the file", path_);
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) Fail("Cannot write the file", path_);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Cannot write the file", path_);
+    committed_ = true;
+    // Make the rename itself durable; a failure here loses nothing already visible.
+    const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      (void)::fsync(dir);
+      ::close(dir);
+    }
+  }
+
+ private:
+  std::string path_, target_, temp_;
+  int fd_;
+  bool committed_ = false;
+};
+
+// Writes `pieces` beside the file `path` names, ready to be moved over it in one step. `sourceMode` is
+// the new file's permission bits when the target does not exist yet.
+std::unique_ptr<PosixPreparedWrite> PrepareReplacement(const std::string& path,
+                                                       const std::vector<std::string_view>& pieces,
+                                                       std::optional<mode_t> sourceMode) {
   std::string target = ResolvePosixPath(path);
   // Write through a symbolic link to the file it names, as an in-place write would.
   if (char* real = ::realpath(target.c_str(), nullptr)) {
@@ -139,33 +190,32 @@ void ReplaceAtomically(const std::string& path, std::string_view bytes, std::opt
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) Fail("Cannot write the file", path);
+  auto write = std::make_unique<PosixPreparedWrite>(path, target, temp, fd);
 
   try {
-    WriteAll(fd, bytes, path);
-    if (exists) {
-      (void)::fchown(fd, old.st_uid, old.st_gid);  // only root may; others keep their own
-      if (::fchmod(fd, old.st_mode & 07777) != 0) Fail("Cannot write the file", path);
-    } else if (sourceMode) {
-      if (::fchmod(fd, *sourceMode & 0777) != 0) Fail("Cannot write the file", path);
-    }
-    if (::fsync(fd) != 0) Fail("Cannot write the file", path);
-    if (::close(fd) != 0) {
-      fd = -1;
-      Fail("Cannot write the file", path);
-    }
-    fd = -1;
-    if (::rename(temp.c_str(), target.c_str()) != 0) Fail("Cannot write the file", path);
-  } catch (...) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
+    WritePieces(fd, pieces, path);
+  } catch (const RuntimeError&) {
+    // Pieces of a file cut short under its view cannot be written: say why.
+    CheckMappedFilesUnchanged();
     throw;
   }
-  // Make the rename itself durable; a failure here loses nothing already visible.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
+  if (exists) {
+    (void)::fchown(fd, old.st_uid, old.st_gid);  // only root may; others keep their own
+    if (::fchmod(fd, old.st_mode & 07777) != 0) Fail("Cannot write the file", path);
+  } else if (sourceMode) {
+    if (::fchmod(fd, *sourceMode & 0777) != 0) Fail("Cannot write the file", path);
   }
+  // The new bytes may have come from files another program has changed in the meantime.
+  CheckMappedFilesUnchanged();
+  // The flush begins now, so that it runs while the next write is prepared; Commit waits for it.
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return write;
+}
+
+// Writes `bytes` beside `target` and moves them over it in one step. `mode` is the new file's
+// permission bits when the target does not exist yet.
+void ReplaceAtomically(const std::string& path, std::string_view bytes, std::optional<mode_t> sourceMode) {
+  PrepareReplacement(path, {bytes}, sourceMode)->Commit();
 }
 
 // Opens an ordinary file for reading, with its status; anything else fails as a read.
@@ -205,6 +255,20 @@ std::string ReadOpen(int fd, const struct stat& st, const std::string& path) {
   bytes.resize(filled);
   return bytes;
 }
+
+// A file's bytes read into memory, where the file could not be mapped.
+class ReadView final : public FileView {
+ public:
+  ReadView(std::string bytes, std::string native, const struct stat& st)
+      : bytes_(std::move(bytes)), native_(std::move(native)), status_(st) {}
+  std::string_view Bytes() const override { return bytes_; }
+  bool Unchanged() const override { return SameFileAt(native_, status_); }
+
+ private:
+  std::string bytes_;
+  std::string native_;
+  struct stat status_;
+};
 
 std::string ReadNative(const std::string& native, const std::string& path) {
   struct stat st;
@@ -412,6 +476,20 @@ void PosixFileSystem::CopyFiles(const std::string& from, const std::vector<std::
 }
 
 std::string PosixFileSystem::ReadFile(const std::string& path) { return ReadNative(ResolvePosixPath(path), path); }
+
+std::unique_ptr<FileView> PosixFileSystem::ViewFile(const std::string& path) {
+  struct stat st;
+  const std::string native = ResolvePosixPath(path);
+  const int fd = OpenOrdinary(native, path, st);
+  if (auto view = MapWholeFile(fd, st, native, path)) return view;
+  const Closer file{fd};
+  return std::make_unique<ReadView>(ReadOpen(fd, st, path), native, st);
+}
+
+std::unique_ptr<PreparedWrite> PosixFileSystem::PrepareWrite(const std::string& path,
+                                                             std::vector<std::string_view> pieces) {
+  return PrepareReplacement(path, pieces, std::nullopt);
+}
 
 void PosixFileSystem::WriteFile(const std::string& path, std::string_view bytes) {
   ReplaceAtomically(path, bytes, std::nullopt);

@@ -23,6 +23,9 @@ class PosixFileSystem final : public FileSystem {
                  const std::string& to) override;
   std::string ReadFile(const std::string& path) override;
   void WriteFile(const std::string& path, std::string_view bytes) override;
+  std::unique_ptr<FileView> ViewFile(const std::string& path) override;
+  std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
+                                              std::vector<std::string_view> pieces) override;
   std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override;
 };
 

@@ -13,11 +13,14 @@ namespace {
 
 using testing::TempFolder;
 
-// The real files, with chosen whole-file writes (counted from 1) failing before anything is written.
+// The real files, with chosen whole-file writes (counted from 1) failing before anything is written,
+// and chosen preparations of a write (counted from 1) failing as a full disk makes them fail.
 class FailingWrites : public FileSystem {
  public:
   std::set<int> failing;
+  std::set<int> failingPreparations;
   int writes = 0;
+  int preparations = 0;
 
   bool Exists(const std::string& path) override { return real_.Exists(path); }
   bool IsOrdinaryFile(const std::string& path) override { return real_.IsOrdinaryFile(path); }
@@ -33,6 +36,13 @@ class FailingWrites : public FileSystem {
     if (failing.count(++writes)) throw RuntimeError("write " + std::to_string(writes) + " failed");
     real_.WriteFile(path, bytes);
   }
+  std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
+                                              std::vector<std::string_view> pieces) override {
+    if (failingPreparations.count(++preparations)) {
+      throw RuntimeError("preparing " + std::to_string(preparations) + " failed");
+    }
+    return FileSystem::PrepareWrite(path, std::move(pieces));
+  }
 
  private:
   testing::NativeFileSystem real_;
@@ -42,15 +52,19 @@ TEST(WriteInOrder, LeavesBothFilesAsTheyWereWheneverOneWriteFails) {
   struct Case {
     const char* what;
     std::set<int> failing;
+    std::set<int> failingPreparations;
     bool firstExisted;
     std::string first, second;  // afterwards; "-" for absent
     std::string error;          // empty: none
   } cases[] = {
-      {"both written", {}, true, "new 1", "new 2", ""},
-      {"the first fails", {1}, true, "old 1", "old 2", "write 1 failed"},
-      {"the second fails: the first is put back", {2}, true, "old 1", "old 2", "write 2 failed"},
-      {"the second fails after the first was made", {2}, false, "new 1", "old 2", "write 2 failed"},
-      {"the second fails and so does putting back", {2, 3}, true, "new 1", "old 2", "write 2 failed"},
+      {"both written", {}, {}, true, "new 1", "new 2", ""},
+      {"the first fails", {1}, {}, true, "old 1", "old 2", "write 1 failed"},
+      {"the second fails: the first is put back", {2}, {}, true, "old 1", "old 2", "write 2 failed"},
+      {"the second fails after the first was made", {2}, {}, false, "new 1", "old 2", "write 2 failed"},
+      {"the second fails and so does putting back", {2, 3}, {}, true, "new 1", "old 2", "write 2 failed"},
+      {"the first cannot be prepared", {}, {1}, true, "old 1", "old 2", "preparing 1 failed"},
+      {"the second cannot be prepared: no file changes, not even a new first", {}, {2}, false, "-", "old 2",
+       "preparing 2 failed"},
   };
   for (const auto& c : cases) {
     TempFolder temp;
@@ -58,13 +72,15 @@ TEST(WriteInOrder, LeavesBothFilesAsTheyWereWheneverOneWriteFails) {
     temp.Write("second.txt", "old 2");
     FailingWrites fs;
     fs.failing = c.failing;
+    fs.failingPreparations = c.failingPreparations;
     const std::string first = temp.str() + "\\first.txt";
     const std::string second = temp.str() + "\\second.txt";
 
     std::string error;
     try {
-      WriteInOrder(fs, {first, "new 1", c.firstExisted ? std::optional<std::string>("old 1") : std::nullopt},
-                   {second, "new 2", std::string("old 2")});
+      // The new bytes in two pieces, as the commands hand them over.
+      WriteInOrder(fs, {first, {"new", " 1"}, c.firstExisted ? std::optional<std::string_view>("old 1") : std::nullopt},
+                   {second, {"new 2"}, "old 2"});
     } catch (const RuntimeError& e) {
       error = e.what();
     }

@@ -4,6 +4,7 @@
 #include "core/credits.hpp"
 #include "core/game_folder.hpp"
 #include "core/ledger.hpp"
+#include "core/object_table.hpp"
 
 namespace bnx {
 namespace {
@@ -288,6 +289,58 @@ TEST(InstallCommandHiddenLedger, KeepsTheRecordsOfAHiddenLedger) {
 
   EXPECT_EQ(f.Ledger(), std::string(testing::kHeader) +
                             "<-------------->\r\nAxe\r\n101 axe\r\n<-------------->\r\nZed\r\n3 zed\r\n  "
+                            "sprite\\zed.dat\r\n\r\n");
+}
+
+// The machine's files, where another program that takes no lock rewrites the table and the ledger
+// while the first file is copied.
+class MeddlingFileSystem : public FileSystem {
+ public:
+  MeddlingFileSystem(FileSystem& inner, std::string gameFolder, std::string table, std::string ledger)
+      : inner_(inner), gameFolder_(std::move(gameFolder)), table_(std::move(table)), ledger_(std::move(ledger)) {}
+  bool Exists(const std::string& p) override { return inner_.Exists(p); }
+  bool IsOrdinaryFile(const std::string& p) override { return inner_.IsOrdinaryFile(p); }
+  bool IsFolder(const std::string& p) override { return inner_.IsFolder(p); }
+  std::vector<std::string> ListEntries(const std::string& f) override { return inner_.ListEntries(f); }
+  std::vector<std::string> ListFiles(const std::string& f) override { return inner_.ListFiles(f); }
+  void CreateFolder(const std::string& p) override { inner_.CreateFolder(p); }
+  void CopyFile(const std::string& a, const std::string& b) override {
+    inner_.CopyFile(a, b);
+    if (meddled_) return;
+    meddled_ = true;
+    inner_.WriteFile(TablePath(gameFolder_), table_);
+    inner_.WriteFile(LedgerPath(gameFolder_), ledger_);
+  }
+  std::string ReadFile(const std::string& p) override { return inner_.ReadFile(p); }
+  void WriteFile(const std::string& p, std::string_view b) override { inner_.WriteFile(p, b); }
+  std::unique_ptr<FileView> ViewFile(const std::string& p) override { return inner_.ViewFile(p); }
+  std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& p, std::vector<std::string_view> b) override {
+    return inner_.PrepareWrite(p, std::move(b));
+  }
+
+ private:
+  FileSystem& inner_;
+  std::string gameFolder_, table_, ledger_;
+  bool meddled_ = false;
+};
+
+TEST(InstallCommandMeddled, PlansAgainWhenTheTableAndLedgerChangeWhileTheFilesAreCopied) {
+  testing::CommandFixture f;
+  const std::string peerTable =
+      "[game]\r\n<object>\r\n1 fighter.dat\r\n2 fighter2.dat\r\n3 peer.dat\r\n<object_end>\r\n";
+  const std::string peerLedger = std::string(testing::kHeader) + "<-------------->\r\nPeer\r\n3 peer.dat\r\n\r\n";
+  MeddlingFileSystem meddling(f.fs, f.game.str(), peerTable, peerLedger);
+  Session session{f.window, meddling, f.settings, {}, f.session.filesPath, f.session.configPath};
+
+  ASSERT_EQ(testing::CommandFixture::Run(InstallCommand, session), testing::Outcome::kEnded);
+
+  // Id 3, free when the install began, was taken meanwhile: the entry gets 4, and the other program's
+  // line and record stay.
+  EXPECT_EQ(f.Table(),
+            "[game]\r\n<object>\r\n1 fighter.dat\r\n4 zed\r\n  sprite\\zed.dat\r\n2 fighter2.dat\r\n3 "
+            "peer.dat\r\n<object_end>\r\n\r\n");
+  EXPECT_EQ(f.Ledger(), std::string(testing::kHeader) +
+                            "<-------------->\r\nPeer\r\n3 peer.dat\r\n<-------------->\r\nZed\r\n4 zed\r\n  "
                             "sprite\\zed.dat\r\n\r\n");
 }
 

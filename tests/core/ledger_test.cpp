@@ -91,6 +91,66 @@ TEST(HoldsRecord, AgreesWithFindRecordOnTheRebuiltParts) {
   }
 }
 
+// What an uninstall finds and leaves by the ledger's parts: the reference for RemoveRecord.
+struct ReferenceRemoval {
+  bool found = false;
+  Lines recorded;
+  std::string ledger;
+};
+ReferenceRemoval RemoveByParts(std::string_view bytes, std::string_view name) {
+  const Lines parts = SplitParts(RebuildText(bytes));
+  const std::size_t index = FindRecord(parts, name);
+  ReferenceRemoval removal;
+  if (index == 0) return removal;
+  removal.found = true;
+  for (auto& line : FurtherLines(parts[index])) {
+    if (!line.empty()) removal.recorded.push_back(line);
+  }
+  removal.ledger = LedgerWithoutRecord(parts, index);
+  return removal;
+}
+
+TEST(RemoveRecord, AgreesWithTheRemovalByParts) {
+  // Ledgers of whole lines ended by CR LF (the stored form, walked in place), now and then with another
+  // break or a separator inside a line (rebuilt and split), put together at random.
+  const std::string lines[] = {"<-------------->", "A", "x", "", "a1", " ", "x<-------------->", "<--------------"};
+  const std::string breaks[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r", "\n", ""};
+  const std::string names[] = {"A", "", "x", "<-------------->"};
+  std::mt19937 random(20261223);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    const int count = static_cast<int>(random() % 12);
+    const bool storedForm = round % 2 == 0;
+    for (int i = 0; i < count; ++i) {
+      bytes += lines[random() % std::size(lines)];
+      bytes += storedForm ? "\r\n" : breaks[random() % std::size(breaks)];
+    }
+    for (const std::string& name : names) {
+      const ReferenceRemoval expected = RemoveByParts(bytes, name);
+      const std::optional<RecordRemoval> removal = RemoveRecord(bytes, name);
+      const std::string what = "ledger: " + ::testing::PrintToString(bytes) + " name: " + ::testing::PrintToString(name);
+      ASSERT_EQ(removal.has_value(), expected.found) << what;
+      if (!removal) continue;
+      ASSERT_EQ(removal->recorded, expected.recorded) << what;
+      ASSERT_EQ(removal->ledger.Joined(), expected.ledger) << what;
+    }
+  }
+}
+
+TEST(RemoveRecord, KeepsTheRestOfAStoredLedgerAsRangesOfItsBytes) {
+  const std::string ledger = kH1 + kH2 + kSep + "A\r\na1\r\n" + kSep + "B\r\nb1\r\nb2\r\n" + kSep + "C\r\nc1\r\n\r\n";
+  const std::optional<RecordRemoval> removal = RemoveRecord(ledger, "B");
+  ASSERT_TRUE(removal);
+  EXPECT_EQ(removal->recorded, (Lines{"b1", "b2"}));
+  EXPECT_EQ(removal->ledger.Joined(), kH1 + kH2 + kSep + "A\r\na1\r\n" + kSep + "C\r\nc1\r\n\r\n");
+  // The part before the record and the part after it, then the closing empty line.
+  const auto pieces = removal->ledger.Pieces();
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces[0].data(), ledger.data());
+  EXPECT_EQ(pieces[1].data(), ledger.data() + ledger.find(kSep + "C"));
+  EXPECT_EQ(pieces[2], "\r\n");
+}
+
 class IsInstalledTest : public ::testing::Test, public SessionFixture {
  protected:
   IsInstalledTest() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 namespace bnx {
 namespace {
 
@@ -188,6 +191,53 @@ TEST(RemoveLines, RemovesTheFirstBlockOfTheRecordOnly) {
       {"blank lines are lines too", {"  ", "a", "  "}, {"  "}, {"a", "  "}},
   };
   for (const auto& c : cases) EXPECT_EQ(RemoveLines(c.lines, c.recorded), c.result) << c.what;
+}
+
+TEST(TableEdits, AgreeWithTheEditsOfTheTablesLines) {
+  // Tables put together at random from the lines that matter, mostly ended by CR LF (the form the
+  // rewrite keeps as ranges of the old bytes), now and then by another break or none.
+  const std::string lines[] = {"<object>",     "<object_end>", "<background>", "<background_end>", "id: 1 x",
+                               "id: 2  type: 0", "7",          "",             " <object>",        "a"};
+  const std::string breaks[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r", "\n", ""};
+  const std::vector<Lines> recorded = {{"7"}, {"id: 1 x", "7"}, {}, {"a", "a"}, {"id: 2  type: 0", "a"}};
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 5000; ++round) {
+    std::string bytes;
+    const int count = static_cast<int>(random() % 10);
+    const bool storedForm = round % 2 == 0;
+    for (int i = 0; i < count; ++i) {
+      bytes += lines[random() % std::size(lines)];
+      bytes += storedForm ? "\r\n" : breaks[random() % std::size(breaks)];
+    }
+    const Lines split = SplitLines(bytes);
+    const std::string what = "table: " + ::testing::PrintToString(bytes);
+    for (int type : {0, 1, 2}) {
+      ASSERT_EQ(FindFreeId(LineRange(bytes), type), GetFreeId(GetUsedIds(split, type), type)) << what;
+      const auto expected = InsertEntry(split, type, "id: 9\r\nE");
+      const auto inserted = TableWithEntry(bytes, type, "id: 9\r\nE");
+      ASSERT_EQ(inserted.has_value(), expected.has_value()) << what;
+      if (inserted) {
+        ASSERT_EQ(inserted->Joined(), JoinWithCrLf(*expected) + "\r\n") << what;
+      }
+    }
+    for (const Lines& record : recorded) {
+      ASSERT_EQ(TableWithoutLines(bytes, record).Joined(), JoinWithCrLf(RemoveLines(split, record)) + "\r\n")
+          << what;
+    }
+  }
+}
+
+TEST(TableWithEntry, LeavesATableInItsFormAsTwoRangesAroundTheEntry) {
+  const std::string table = "<object>\r\nid: 1\r\nid: 2\r\n<object_end>\r\n";
+  const auto inserted = TableWithEntry(table, 0, "id: 3");
+  ASSERT_TRUE(inserted);
+  const auto pieces = inserted->Pieces();
+  ASSERT_EQ(pieces.size(), 4u);
+  EXPECT_EQ(pieces[0].data(), table.data());
+  EXPECT_EQ(pieces[0], "<object>\r\nid: 1\r\n");
+  EXPECT_EQ(pieces[1], "id: 3\r\n");
+  EXPECT_EQ(pieces[2].data(), table.data() + pieces[0].size());
+  EXPECT_EQ(pieces[3], "\r\n");
 }
 
 }  // namespace

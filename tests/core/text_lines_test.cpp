@@ -25,6 +25,38 @@ TEST(SplitLines, EndsLinesAtCrLfAndLoneCrButNotAtLoneLf) {
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines) << "bytes: " << c.bytes;
 }
 
+// Texts with every kind of line break in every place that matters.
+const std::string kTrickyTexts[] = {"", "a", "a\r\n", "a\r\nb", "a\rb\r", "a\nb\r\n", "\r\n\r\n", "a\r\r\nb",
+                                    "\n", "\r", "\r\r", "a\r\n\r", "\n\r\n", "ab\r\ncd\r\n"};
+
+TEST(LineRange, WalksTheLinesSplitLineViewsLists) {
+  for (const std::string& text : kTrickyTexts) {
+    const LineRange range(text);
+    std::vector<std::string_view> walked;
+    for (auto it = range.begin(); it != range.end(); ++it) {
+      walked.push_back(*it);
+      // Each line is a view into the text at its offset, its break read from the text.
+      EXPECT_EQ((*it).data(), text.data() + it.Offset()) << ::testing::PrintToString(text);
+      EXPECT_EQ(it.EndsWithCrLf(), text.compare(it.Offset() + (*it).size(), 2, "\r\n") == 0)
+          << ::testing::PrintToString(text);
+    }
+    EXPECT_EQ(walked, SplitLineViews(text)) << ::testing::PrintToString(text);
+  }
+}
+
+TEST(IsRebuiltForm, HoldsExactlyForTextsThatRebuildIntoThemselves) {
+  for (const std::string& text : kTrickyTexts) {
+    EXPECT_EQ(IsRebuiltForm(text), RebuildText(text) == text) << ::testing::PrintToString(text);
+  }
+  // A lone CR far from both ends, where the test runs over many bytes at a time.
+  std::string big(1000, 'x');
+  for (std::size_t i = 10; i < big.size(); i += 10) big.replace(i, 2, "\r\n");
+  big += "\r\n";
+  EXPECT_TRUE(IsRebuiltForm(big));
+  big[505] = '\r';
+  EXPECT_FALSE(IsRebuiltForm(big));
+}
+
 TEST(RebuildText, EndsEveryLineWithCrLf) {
   EXPECT_EQ(RebuildText(""), "");
   EXPECT_EQ(RebuildText("a\rb"), "a\r\nb\r\n");

@@ -172,6 +172,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BNX_FUZZ_CHECK(window.uninstallEnabled == (index != 0) && window.installEnabled == (index == 0));
 
   CheckDrop(parts, index);
+  // The uninstall's removal, worked in the ledger's own bytes, finds and leaves what the parts do.
+  const auto view = fs.ViewFile(path);
+  const auto removal = bnx::RemoveRecord(view->Bytes(), name);
+  BNX_FUZZ_CHECK(removal.has_value() == (index != 0));
+  if (removal) {
+    std::vector<std::string> recorded;
+    for (auto& line : bnx::FurtherLines(parts[index])) {
+      if (!line.empty()) recorded.push_back(std::move(line));
+    }
+    BNX_FUZZ_CHECK(removal->recorded == recorded);
+    BNX_FUZZ_CHECK(removal->ledger.Joined() == bnx::LedgerWithoutRecord(parts, index));
+  }
   if (parts.size() > 1) CheckDrop(parts, parts.size() - 1);
   // A record reads back whole unless its name is empty or no single line, or a line ends in the
   // separator; the install refuses those, and any other record must come back as it went in.

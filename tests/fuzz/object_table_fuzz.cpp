@@ -90,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BNX_FUZZ_CHECK(inserted.has_value() == bnx::HasHeadLine(lines, itemType));
   if (!inserted) return 0;
   CheckInsert(lines, itemType, entry.empty() ? Lines{""} : bnx::SplitAt(entry, bnx::kCrLf), *inserted);
+  // The install's own path, in the table's bytes, gives the same id and the same new table.
+  BNX_FUZZ_CHECK(bnx::FindFreeId(bnx::LineRange(bytes), itemType) == id);
+  BNX_FUZZ_CHECK(bnx::TableWithEntry(bytes, itemType, entry)->Joined() == bnx::JoinWithCrLf(*inserted) + "\r\n");
 
   // Written whole and read back, as the install leaves it: one more empty line at the end.
   bnx::WriteWhole(fs, path, bnx::JoinWithCrLf(*inserted));
@@ -107,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!line.empty()) recorded.push_back(std::move(line));
   }
 
+  const std::string installedBytes = fs.ReadFile(path);
   bnx::WriteWhole(fs, path, bnx::JoinWithCrLf(bnx::RemoveLines(installed, recorded)));
+  BNX_FUZZ_CHECK(bnx::TableWithoutLines(installedBytes, recorded).Joined() == fs.ReadFile(path));
   const Lines uninstalled = bnx::ReadLines(fs, path);
 
   // Removal takes away exactly the recorded lines, once each; the entry's empty lines stay, like the

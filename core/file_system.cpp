@@ -1,0 +1,54 @@
+#include "core/file_system.hpp"
+
+#include "core/errors.hpp"
+
+namespace bnx {
+namespace {
+
+class OwnedView final : public FileView {
+ public:
+  OwnedView(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)), bytes_(fs.ReadFile(path_)) {}
+  std::string_view Bytes() const override { return bytes_; }
+  bool Unchanged() const override {
+    try {
+      return fs_.ReadFile(path_) == bytes_;
+    } catch (const RuntimeError&) {
+      return false;
+    }
+  }
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  std::string bytes_;
+};
+
+class DeferredWrite final : public PreparedWrite {
+ public:
+  DeferredWrite(FileSystem& fs, std::string path, std::string bytes)
+      : fs_(fs), path_(std::move(path)), bytes_(std::move(bytes)) {}
+  void Commit() override { fs_.WriteFile(path_, bytes_); }
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  std::string bytes_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileView> FileSystem::ViewFile(const std::string& path) {
+  return std::make_unique<OwnedView>(*this, path);
+}
+
+std::unique_ptr<PreparedWrite> FileSystem::PrepareWrite(const std::string& path,
+                                                        std::vector<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  std::string bytes;
+  bytes.reserve(size);
+  for (const std::string_view piece : pieces) bytes.append(piece);
+  return std::make_unique<DeferredWrite>(*this, path, std::move(bytes));
+}
+
+}  // namespace bnx

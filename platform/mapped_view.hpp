@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "core/file_system.hpp"
+
+// Files read by mapping them into memory, on POSIX systems. A command reads the game's table and ledger
+// this way: their bytes are the disk cache's own pages, neither copied nor held in memory of the
+// program's own, which on a big table is most of a command's time.
+namespace bnx {
+
+// A view of the whole open ordinary file `fd`, whose status is `st`, which takes over the descriptor;
+// none, the descriptor left to the caller, when the file cannot be mapped (an empty file, a file system
+// without mappings) and is to be read instead. `native` is its path on the system, `path` the one that
+// names it in messages.
+std::unique_ptr<FileView> MapWholeFile(int fd, const struct stat& st, const std::string& native,
+                                       const std::string& path);
+
+// The file at the native path is the one whose status was `before`, with the same size and time of
+// its last change: neither written nor replaced since.
+bool SameFileAt(const std::string& native, const struct stat& before);
+
+// Raises RuntimeError naming the file when a file that a view still alive maps has been changed since
+// it was mapped: what was read from it may mix two versions of it, and nothing worked out from it may
+// be written. A file cut short under a view reads as zero bytes there rather than ending the program.
+void CheckMappedFilesUnchanged();
+
+}  // namespace bnx
