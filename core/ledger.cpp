@@ -29,7 +29,8 @@ std::size_t EmptyLinesAfterTheFirst(std::string_view bytes) {
 }
 
 void AppendNonEmptyLines(SplicedText& text, std::string_view bytes) {
-  // A ledger as installers leave it holds one empty line, its last: then it is all but that line.
+  // A ledger as installers leave it holds one empty line, its last: then it is all but that line, one
+  // range of its bytes.
   if (IsRebuiltForm(bytes) && !bytes.starts_with(kCrLf)) {
     const std::size_t empty = EmptyLinesAfterTheFirst(bytes);
     if (empty == 0) return text.AppendOld(bytes);

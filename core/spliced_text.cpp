@@ -28,16 +28,20 @@ void SplicedText::Append(std::string_view bytes) {
   AddPiece(false, at, bytes.size());
 }
 
+bool SplicedText::InOld(std::string_view part) const {
+  const std::less_equal<const char*> notAfter;
+  return !old_.empty() && notAfter(old_.data(), part.data()) &&
+         notAfter(part.data() + part.size(), old_.data() + old_.size());
+}
+
 void SplicedText::AppendOld(std::string_view part) {
   if (part.empty()) return;
+  if (!InOld(part)) return Append(part);
   AddPiece(true, static_cast<std::size_t>(part.data() - old_.data()), part.size());
 }
 
 void SplicedText::AppendLine(std::string_view line) {
-  const std::less_equal<const char*> notAfter;
-  const char* oldEnd = old_.data() + old_.size();
-  const bool inOld = !old_.empty() && notAfter(old_.data(), line.data()) && notAfter(line.data() + line.size(), oldEnd);
-  if (!inOld) {
+  if (!InOld(line)) {
     Append(line);
     Append(kCrLf);
     return;

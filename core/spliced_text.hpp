@@ -21,8 +21,8 @@ class SplicedText {
   void AppendLine(std::string_view line);
   // Appends new bytes (copied).
   void Append(std::string_view bytes);
-  // Appends a part of the old bytes as it stands there, as a range of them; `part` must be a view into
-  // the old bytes.
+  // Appends a part of the old bytes as it stands there, as a range of them; bytes that are no view
+  // into the old bytes are copied, as Append copies them.
   void AppendOld(std::string_view part);
 
   // The bytes as views, one after another: into the old bytes, or into this object, which must not
@@ -39,6 +39,7 @@ class SplicedText {
     std::size_t size;
   };
   void AddPiece(bool fromOld, std::size_t at, std::size_t size);
+  bool InOld(std::string_view part) const;
 
   std::string_view old_;
   std::string added_;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,6 +51,86 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, const std
   }
   ::closedir(dir);
   return best;
+}
+
+// The names of one folder, listed once, to look up many names in it the way ResolvePosixPath looks up
+// one: the exact name when it is there, else the first in byte order that equals it ignoring ASCII case.
+class FolderNames {
+ public:
+  explicit FolderNames(const std::string& folder) {
+    if (DIR* dir = ::opendir(folder.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) Add(entry->d_name);
+      ::closedir(dir);
+    }
+  }
+  bool Has(const std::string& name) const { return exact_.count(name) != 0; }
+  std::string Find(const std::string& name) const {
+    if (exact_.count(name) != 0) return name;
+    const auto match = folded_.find(Folded(name));
+    return match == folded_.end() ? name : match->second;
+  }
+  void Add(const std::string& name) {
+    exact_.insert(name);
+    const auto [at, added] = folded_.emplace(Folded(name), name);
+    if (!added && name < at->second) at->second = name;
+  }
+
+ private:
+  static std::string Folded(std::string name) {
+    for (char& c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+  }
+  std::unordered_set<std::string> exact_;
+  std::unordered_map<std::string, std::string> folded_;  // folded name -> the name it finds
+};
+
+
+// The names of the folder in which the last missing name was looked up, for the next names looked up
+// there: a package that copies a thousand files into one folder, one script line each, then lists the
+// folder once rather than once for every file. The names hold while the folder keeps the modification
+// time they were listed at; the files this program makes there are added, with the time they leave.
+class ListedFolder {
+ public:
+  // The name in `folder` that `name` finds ignoring ASCII case (see FolderNames), or none.
+  std::optional<std::string> Find(const std::string& folder, const std::string& name) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    struct stat now;
+    if (::stat(folder.c_str(), &now) != 0) return std::nullopt;
+    if (!names_ || folder != folder_ || !SameTime(now, at_)) {
+      names_.emplace(folder);
+      folder_ = folder;
+      at_ = now;
+    }
+    std::string found = names_->Find(name);
+    if (found == name && !names_->Has(name)) return std::nullopt;
+    return found;
+  }
+  // This program has just made the entry `native`.
+  void Made(const std::string& native) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    const std::size_t slash = native.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash);
+    if (!names_ || folder != folder_) return;
+    names_->Add(native.substr(slash + 1));
+    if (::stat(folder.c_str(), &at_) != 0) names_.reset();
+  }
+
+ private:
+  static bool SameTime(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+  }
+  std::mutex mutex_;
+  std::optional<FolderNames> names_;
+  std::string folder_;
+  struct stat at_ {};
+};
+
+ListedFolder& LastListedFolder() {
+  static ListedFolder folder;
+  return folder;
 }
 
 // The entry's own name: the last non-empty component.
@@ -141,6 +222,7 @@ class PosixPreparedWrite final : public PreparedWrite {
     if (closed != 0) Fail("Cannot write the file", path_);
     if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Cannot write the file", path_);
     committed_ = true;
+    LastListedFolder().Made(target_);
     // Make the rename itself durable; a failure here loses nothing already visible.
     const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -318,6 +400,7 @@ bool CopyToNewFile(int in, const struct stat& st, const std::string& native, con
     if (errno == EEXIST) return false;
     Fail("Cannot write the file", to);
   }
+  LastListedFolder().Made(native);
   try {
     CopyBytes(in, fd, from, to);
     const int closed = ::close(fd);
@@ -343,38 +426,6 @@ void CopyResolved(const std::string& source, const std::string& target, const st
   ReplaceAtomically(to, ReadOpen(in.fd, st, from), st.st_mode);
 }
 
-// The names of one folder, listed once, to look up many names in it the way ResolvePosixPath looks up
-// one: the exact name when it is there, else the first in byte order that equals it ignoring ASCII case.
-class FolderNames {
- public:
-  explicit FolderNames(const std::string& folder) {
-    if (DIR* dir = ::opendir(folder.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) Add(entry->d_name);
-      ::closedir(dir);
-    }
-  }
-  std::string Find(const std::string& name) const {
-    if (exact_.count(name) != 0) return name;
-    const auto match = folded_.find(Folded(name));
-    return match == folded_.end() ? name : match->second;
-  }
-  void Add(const std::string& name) {
-    exact_.insert(name);
-    const auto [at, added] = folded_.emplace(Folded(name), name);
-    if (!added && name < at->second) at->second = name;
-  }
-
- private:
-  static std::string Folded(std::string name) {
-    for (char& c : name) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return name;
-  }
-  std::unordered_set<std::string> exact_;
-  std::unordered_map<std::string, std::string> folded_;  // folded name -> the name it finds
-};
-
 }  // namespace
 
 std::string ResolvePosixPath(const std::string& path) {
@@ -388,7 +439,7 @@ std::string ResolvePosixPath(const std::string& path) {
     const std::string name = native.substr(slash + 1);
     const std::string parent = native.substr(0, slash);
     if (!name.empty() && name != "." && name != ".." && PathExists(parent)) {
-      const auto match = FindIgnoringCase(parent, name);
+      const auto match = LastListedFolder().Find(parent, name);
       return match ? parent + "/" + *match : native;
     }
   }
@@ -450,7 +501,9 @@ std::vector<std::string> PosixFileSystem::ListEntries(const std::string& folder)
 std::vector<std::string> PosixFileSystem::ListFiles(const std::string& folder) { return List(folder, false); }
 
 void PosixFileSystem::CreateFolder(const std::string& path) {
-  if (::mkdir(ResolvePosixPath(path).c_str(), 0777) != 0) Fail("Cannot create the folder", path);
+  const std::string native = ResolvePosixPath(path);
+  if (::mkdir(native.c_str(), 0777) != 0) Fail("Cannot create the folder", path);
+  LastListedFolder().Made(native);
 }
 
 void PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {

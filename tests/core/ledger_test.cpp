@@ -267,6 +267,8 @@ TEST(LedgerWithRecord, AppendsTheRecordAndLeavesTheStoredForm) {
        kH1 + kH2 + kSep + "N\r\nE1\r\nE2\r\n\r\n"},
       {"a blank entry line kept", std::nullopt, "N", " ", kH1 + kH2 + kSep + "N\r\n \r\n\r\n"},
       {"an empty entry", std::nullopt, "N", "", kH1 + kH2 + kSep + "N\r\n\r\n"},
+      {"an entry ending in a line break, onto records", kAB, "C", "c1\r\nc2\r\n",
+       kH1 + kH2 + kSep + "A\r\na1\r\n" + kSep + "B\r\nb1\r\n" + kSep + "C\r\nc1\r\nc2\r\n\r\n"},
   };
   for (const auto& c : cases) {
     const std::string* existing = c.existing ? &*c.existing : nullptr;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +173,21 @@ TEST_F(PosixFileSystemTest, CopyFilesFindsEachTargetAsCopyFileDoes) {
                                                      {"c.bmp", "new C"},
                                                      {"Name.txt", "new name"},
                                                      {"name.TXT", "other"}}));
+}
+
+TEST_F(PosixFileSystemTest, ANameAnotherProgramMakesBetweenTwoCopiesIsFoundIgnoringCase) {
+  temp.Write("src/a.bmp", "a");
+  temp.Write("src/b.bmp", "new b");
+  temp.MakeFolder("dst");
+  fs.CopyFile(At("src\\a.bmp"), At("dst\\a.bmp"));
+  // Another program adds a file to the folder; the folder's time changes, as any addition changes it
+  // (set here, so that it differs even within the clock's step).
+  temp.Write("dst/B.BMP", "old b");
+  const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (temp.path() / "dst").c_str(), times, 0), 0);
+  fs.CopyFile(At("src\\b.bmp"), At("dst\\b.bmp"));
+  EXPECT_EQ(testing::SnapshotTree(temp.path() / "dst"),
+            (std::map<std::string, std::string>{{"B.BMP", "new b"}, {"a.bmp", "a"}}));
 }
 
 TEST_F(PosixFileSystemTest, CopyFilesStopsAtTheFirstFailure) {
