@@ -140,25 +140,31 @@ struct MountedGame {
 std::string LargeTable() { return std::string(kTable) + Lines(6000, std::string(96, 'x')); }
 
 TEST(RealFaults, AFullDiskFailsTheInstallClearlyAndLeavesTableAndLedgerAsTheyWere) {
-  MountedGame mounted(LargeTable());
-  if (!mounted.skipReason.empty()) GTEST_SKIP() << mounted.skipReason;
-  testing::WriteBytes(mounted.game / "Data" / "InstalledItems.txt", std::string(kHeader) + "\r\n");
-  const auto before = SnapshotTree(mounted.game);
+  // Beside an earlier ledger, and as the first install into a folder without one, which must not be
+  // left with a ledger either.
+  for (const bool hadLedger : {true, false}) {
+    MountedGame mounted(LargeTable());
+    if (!mounted.skipReason.empty()) GTEST_SKIP() << mounted.skipReason;
+    if (hadLedger) testing::WriteBytes(mounted.game / "Data" / "InstalledItems.txt", std::string(kHeader) + "\r\n");
+    const auto before = SnapshotTree(mounted.game);
 
-  const Result result = RunCommand(InstallCommand, mounted.run->session);
+    const Result result = RunCommand(InstallCommand, mounted.run->session);
 
-  EXPECT_EQ(result.outcome, Outcome::kRaised);
-  EXPECT_TRUE(Mentions(result.error, "Data.txt") && Mentions(result.error, "No space left on device"))
-      << result.error;
-  const auto after = SnapshotTree(mounted.game);
-  EXPECT_EQ(after.at("Data/Data.txt"), before.at("Data/Data.txt"));
-  EXPECT_EQ(after.at("Data/InstalledItems.txt"), before.at("Data/InstalledItems.txt"));
-  // The copied file and the lock file stay; nothing else is new.
-  std::set<std::string> expected = NamesBelow(mounted.game);
-  EXPECT_EQ(expected.erase("sprite/zed.dat") + expected.erase("Data/InstalledItems.lock"), 2u);
-  std::set<std::string> beforeNames;
-  for (const auto& [name, bytes] : before) beforeNames.insert(name);
-  EXPECT_EQ(expected, beforeNames);
+    EXPECT_EQ(result.outcome, Outcome::kRaised);
+    EXPECT_TRUE(Mentions(result.error, "Data.txt") && Mentions(result.error, "No space left on device"))
+        << result.error;
+    const auto after = SnapshotTree(mounted.game);
+    EXPECT_EQ(after.at("Data/Data.txt"), before.at("Data/Data.txt"));
+    // The copied file and the lock file stay; nothing else is new, nor changed.
+    std::set<std::string> expected = NamesBelow(mounted.game);
+    EXPECT_EQ(expected.erase("sprite/zed.dat") + expected.erase("Data/InstalledItems.lock"), 2u);
+    std::set<std::string> beforeNames;
+    for (const auto& [name, bytes] : before) beforeNames.insert(name);
+    EXPECT_EQ(expected, beforeNames) << (hadLedger ? "beside a ledger" : "without a ledger");
+    if (hadLedger) {
+      EXPECT_EQ(after.at("Data/InstalledItems.txt"), before.at("Data/InstalledItems.txt"));
+    }
+  }
 }
 
 TEST(RealFaults, AFullDiskFailsTheUninstallClearlyAndLeavesTableAndLedgerAsTheyWere) {
