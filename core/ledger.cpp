@@ -131,7 +131,7 @@ bool IsInstalled(Session& session) {
   const std::string path = LedgerPath(session.window.Path());
   bool installed = false;
   if (session.fs.IsOrdinaryFile(path)) {
-    installed = HoldsRecord(session.fs.ReadFile(path), session.window.Name());
+    installed = HoldsRecord(session.fs.ViewFile(path)->Bytes(), session.window.Name());
   }
   session.window.EnableCommands(!installed, installed);
   return installed;
