@@ -99,22 +99,27 @@ class WindowOpsTest : public QObject {
 
   void picture_loadsEachCommonFormatStretched_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("png") << "item.png";
-    QTest::newRow("bmp") << "item.bmp";
-    QTest::newRow("jpeg") << "item.jpg";
-    QTest::newRow("gif") << "item.gif";
-    QTest::newRow("named without its own extension") << "item.dat";
+    QTest::addColumn<QByteArray>("format");  // empty: the one the name says
+    QTest::newRow("png") << "item.png" << QByteArray();
+    QTest::newRow("bmp") << "item.bmp" << QByteArray();
+    QTest::newRow("jpeg") << "item.jpg" << QByteArray();
+    QTest::newRow("gif") << "item.gif" << QByteArray("GIF");
+    QTest::newRow("named without its own extension") << "item.dat" << QByteArray("PNG");
+    QTest::newRow("a bitmap named as a png") << "item.png" << QByteArray("BMP");
+    QTest::newRow("a png named as a bitmap") << "item.bmp" << QByteArray("PNG");
+    QTest::newRow("a jpeg named as a bitmap") << "item.bmp" << QByteArray("JPEG");
   }
   void picture_loadsEachCommonFormatStretched() {
     QFETCH(QString, file);
+    QFETCH(QByteArray, format);
     bnx::testing::TempFolder folder;
     const QString path = QString::fromStdString((folder.path() / file.toStdString()).string());
-    if (file.endsWith(".gif")) {
+    if (format == "GIF") {
       folder.Write(file.toStdString(), kRedGif.toStdString());
     } else {
       QImage red(4, 4, QImage::Format_RGB32);
       red.fill(Qt::red);
-      QVERIFY(red.save(path, file.endsWith(".dat") ? "PNG" : nullptr));
+      QVERIFY(red.save(path, format.isEmpty() ? nullptr : format.constData()));
     }
     Window w;
     // The core names the file with backslashes below the package folder.
@@ -126,15 +131,24 @@ class WindowOpsTest : public QObject {
     QVERIFY(w.main.Picture()->hasScaledContents());
   }
 
+  void picture_thatIsNoPictureIsARuntimeErrorNamingTheFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no picture at all") << QByteArray("not a picture at all");
+    QTest::newRow("only the start of a bitmap") << QByteArray("BM and nothing more");
+    QTest::newRow("only the start of a png") << QByteArray("\x89PNG\r\n\x1a\n and nothing more");
+  }
   void picture_thatIsNoPictureIsARuntimeErrorNamingTheFile() {
+    QFETCH(QByteArray, bytes);
     bnx::testing::TempFolder folder;
-    folder.Write("item.png", "not a picture at all");
+    folder.Write("item.png", bytes.toStdString());
     Window w;
     try {
       w.ops.SetPicture(folder.str() + "\\item.png");
       QFAIL("no error raised");
     } catch (const bnx::RuntimeError& e) {
-      QVERIFY2(QString(e.what()).contains("item.png"), e.what());
+      // The file's name and Qt's reason, which is never empty.
+      QVERIFY2(QString(e.what()).contains("item.png cannot be loaded: "), e.what());
+      QVERIFY2(!QString(e.what()).endsWith("loaded: ."), e.what());
     }
     QVERIFY(w.main.Picture()->pixmap().isNull());
   }

@@ -4,6 +4,8 @@
 #include <QtEndian>
 #include <cstdint>
 
+#include "ui/qt/picture_file.hpp"
+
 namespace bnx::qt {
 namespace {
 
@@ -21,7 +23,14 @@ bool Bit(const QByteArray& bytes, qsizetype rowStart, int x) {
 
 }  // namespace
 
-QPixmap ProgramIcon() { return QPixmap(QStringLiteral(":/bnx/icon.png")); }
+QPixmap ProgramIcon() {
+  // Decoded once; each window gets a pixmap of its own.
+  static const QImage icon = [] {
+    QFile file(QStringLiteral(":/bnx/icon.png"));
+    return file.open(QIODevice::ReadOnly) ? ReadWithOwnDecoder(file, "png") : QImage();
+  }();
+  return QPixmap::fromImage(icon);
+}
 
 CursorPicture ReadMonochromeCursor(const QByteArray& bytes) {
   // Directory (6 bytes), one 16-byte entry whose planes and bit-count fields hold the hot spot, then a

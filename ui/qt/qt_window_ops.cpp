@@ -1,7 +1,6 @@
 #include "ui/qt/qt_window_ops.hpp"
 
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +13,7 @@
 #include "ui/qt/click_label.hpp"
 #include "ui/qt/event_dispatch.hpp"
 #include "ui/qt/main_window.hpp"
+#include "ui/qt/picture_file.hpp"
 #include "ui/qt/pictures.hpp"
 #include "ui/qt/text_bytes.hpp"
 
@@ -61,12 +61,10 @@ void QtWindowOps::SetPath(const std::string& text) {
 }
 
 void QtWindowOps::SetPicture(const std::string& file) {
-  QImageReader reader(NativePath(file));
-  reader.setDecideFormatFromContent(true);
-  const QImage image = reader.read();
+  QString error;
+  const QImage image = ReadPictureFile(NativePath(file), &error);
   if (image.isNull()) {
-    throw RuntimeError("The picture " + file + " cannot be loaded: " + reader.errorString().toStdString() +
-                       ".");
+    throw RuntimeError("The picture " + file + " cannot be loaded: " + error.toStdString() + ".");
   }
   main_.Picture()->setPixmap(QPixmap::fromImage(image));
 }
