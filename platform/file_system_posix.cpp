@@ -278,7 +278,7 @@ std::unique_ptr<PosixPreparedWrite> PrepareReplacement(const std::string& path,
     WritePieces(fd, pieces, path);
   } catch (const RuntimeError&) {
     // Pieces of a file cut short under its view cannot be written: say why.
-    CheckMappedFilesUnchanged();
+    CheckMappedFilesUnchanged(pieces);
     throw;
   }
   if (exists) {
@@ -288,7 +288,7 @@ std::unique_ptr<PosixPreparedWrite> PrepareReplacement(const std::string& path,
     if (::fchmod(fd, *sourceMode & 0777) != 0) Fail("Cannot write the file", path);
   }
   // The new bytes may have come from files another program has changed in the meantime.
-  CheckMappedFilesUnchanged();
+  CheckMappedFilesUnchanged(pieces);
   // The flush begins now, so that it runs while the next write is prepared; Commit waits for it.
   (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   return write;

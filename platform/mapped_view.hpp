@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/file_system.hpp"
 
@@ -23,9 +25,10 @@ std::unique_ptr<FileView> MapWholeFile(int fd, const struct stat& st, const std:
 // its last change: neither written nor replaced since.
 bool SameFileAt(const std::string& native, const struct stat& before);
 
-// Raises RuntimeError naming the file when a file that a view still alive maps has been changed since
-// it was mapped: what was read from it may mix two versions of it, and nothing worked out from it may
-// be written. A file cut short under a view reads as zero bytes there rather than ending the program.
-void CheckMappedFilesUnchanged();
+// Raises RuntimeError naming the file when one of the `pieces` lies in a view still alive whose file
+// has been written since it was mapped: what was read from it may mix two versions of it, and nothing
+// made of it may be written. A file cut short under a view reads as zero bytes there rather than
+// ending the program.
+void CheckMappedFilesUnchanged(const std::vector<std::string_view>& pieces);
 
 }  // namespace bnx

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -101,6 +102,18 @@ class MappedView final : public FileView {
     return ::fstat(fd_, &now) == 0 && SameContent(now, status_);
   }
   const std::string& Path() const { return path_; }
+  // One of the pieces lies in the mapping.
+  bool Holds(const std::vector<std::string_view>& pieces) const {
+    const std::less_equal<const char*> notAfter;
+    const std::string_view bytes = Bytes();
+    for (const std::string_view piece : pieces) {
+      if (!piece.empty() && notAfter(bytes.data(), piece.data()) &&
+          notAfter(piece.data() + piece.size(), bytes.data() + bytes.size())) {
+        return true;
+      }
+    }
+    return false;
+  }
 
  private:
   std::size_t Size() const { return static_cast<std::size_t>(status_.st_size); }
@@ -145,14 +158,13 @@ std::unique_ptr<FileView> MapWholeFile(int fd, const struct stat& st, const std:
   return std::make_unique<MappedView>(fd, st, native, path, start, *free);
 }
 
-void CheckMappedFilesUnchanged() {
+void CheckMappedFilesUnchanged(const std::vector<std::string_view>& pieces) {
   const std::lock_guard<std::mutex> guard(liveMutex);
   for (const MappedView* view : live) {
-    if (!view->ContentUnchanged()) {
-      throw RuntimeError("The file '" + view->Path() +
-                         "' was changed by another program while it was being read, so nothing was "
-                         "written. Try again.");
-    }
+    if (!view->Holds(pieces) || view->ContentUnchanged()) continue;
+    throw RuntimeError("The file '" + view->Path() +
+                       "' was changed by another program while it was being read, so nothing was "
+                       "written. Try again.");
   }
 }
 

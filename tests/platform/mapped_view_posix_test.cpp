@@ -65,6 +65,9 @@ TEST_F(FileViewTest, AFileCutShortUnderItsViewStopsTheWritesThatFollow) {
   }
   EXPECT_EQ(temp.Read("ledger.txt"), "old");
   EXPECT_EQ(EntriesInFolder(), 2u) << "no temporary file left";
+  // Bytes from elsewhere are written while the view lives, as a package's files are copied.
+  fs.WriteFile(At("ledger.txt"), "new");
+  EXPECT_EQ(temp.Read("ledger.txt"), "new");
 }
 
 TEST_F(FileViewTest, APreparedWriteChangesNothingUntilItIsCommitted) {
