@@ -71,7 +71,8 @@ std::unique_ptr<FileView> ViewLedger(Session& session, const std::string& gameFo
 // Plans the install into the table and the ledger as they are now. A table without the item's section,
 // or without a free id, and an entry that would not read back from the ledger, are shown and end the
 // program; an unreadable table or ledger raises RuntimeError.
-std::unique_ptr<InstallPlan> PlanInstall(Session& session, const Package& package, const std::string& gameFolder) {
+std::unique_ptr<InstallPlan> PlanInstall(Session& session, const Package& package,
+                                         const std::string& gameFolder) {
   std::unique_ptr<FileView> table = session.fs.ViewFile(TablePath(gameFolder));
   const std::string_view bytes = table->Bytes();
   const LineRange lines(bytes);

@@ -1,5 +1,3 @@
-#include "platform/posix_file_system.hpp"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -18,6 +16,7 @@
 
 #include "core/errors.hpp"
 #include "platform/mapped_view.hpp"
+#include "platform/posix_file_system.hpp"
 
 namespace bnx {
 namespace {
@@ -47,7 +46,8 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, const std
   std::optional<std::string> best;
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view candidate = entry->d_name;
-    if (EqualsIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
+    if (EqualsIgnoringAsciiCase(candidate, name) && (!best || candidate < *best))
+      best = std::string(candidate);
   }
   ::closedir(dir);
   return best;
@@ -85,7 +85,6 @@ class FolderNames {
   std::unordered_set<std::string> exact_;
   std::unordered_map<std::string, std::string> folded_;  // folded name -> the name it finds
 };
-
 
 // The names of the folder in which the last missing name was looked up, for the next names looked up
 // there: a package that copies a thousand files into one folder, one script line each, then lists the
@@ -142,7 +141,9 @@ std::string OwnName(const std::string& native) {
   return native.substr(start, end - start + 1);
 }
 
-bool IsHiddenName(const std::string& name) { return !name.empty() && name[0] == '.' && name != "." && name != ".."; }
+bool IsHiddenName(const std::string& name) {
+  return !name.empty() && name[0] == '.' && name != "." && name != "..";
+}
 
 // stat() of a path that is there and not hidden.
 std::optional<struct stat> VisibleStat(const std::string& path) {
@@ -496,7 +497,9 @@ bool PosixFileSystem::IsFolder(const std::string& path) {
   return !path.empty() && ::stat(ResolvePosixPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> PosixFileSystem::ListEntries(const std::string& folder) { return List(folder, true); }
+std::vector<std::string> PosixFileSystem::ListEntries(const std::string& folder) {
+  return List(folder, true);
+}
 
 std::vector<std::string> PosixFileSystem::ListFiles(const std::string& folder) { return List(folder, false); }
 
@@ -528,7 +531,9 @@ void PosixFileSystem::CopyFiles(const std::string& from, const std::vector<std::
   }
 }
 
-std::string PosixFileSystem::ReadFile(const std::string& path) { return ReadNative(ResolvePosixPath(path), path); }
+std::string PosixFileSystem::ReadFile(const std::string& path) {
+  return ReadNative(ResolvePosixPath(path), path);
+}
 
 std::unique_ptr<FileView> PosixFileSystem::ViewFile(const std::string& path) {
   struct stat st;

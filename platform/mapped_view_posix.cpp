@@ -1,5 +1,3 @@
-#include "platform/mapped_view.hpp"
-
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <set>
 
 #include "core/errors.hpp"
+#include "platform/mapped_view.hpp"
 
 namespace bnx {
 namespace {

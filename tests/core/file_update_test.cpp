@@ -63,7 +63,12 @@ TEST(WriteInOrder, LeavesBothFilesAsTheyWereWheneverOneWriteFails) {
       {"the second fails after the first was made", {2}, {}, false, "new 1", "old 2", "write 2 failed"},
       {"the second fails and so does putting back", {2, 3}, {}, true, "new 1", "old 2", "write 2 failed"},
       {"the first cannot be prepared", {}, {1}, true, "old 1", "old 2", "preparing 1 failed"},
-      {"the second cannot be prepared: no file changes, not even a new first", {}, {2}, false, "-", "old 2",
+      {"the second cannot be prepared: no file changes, not even a new first",
+       {},
+       {2},
+       false,
+       "-",
+       "old 2",
        "preparing 2 failed"},
   };
   for (const auto& c : cases) {
@@ -79,8 +84,10 @@ TEST(WriteInOrder, LeavesBothFilesAsTheyWereWheneverOneWriteFails) {
     std::string error;
     try {
       // The new bytes in two pieces, as the commands hand them over.
-      WriteInOrder(fs, {first, {"new", " 1"}, c.firstExisted ? std::optional<std::string_view>("old 1") : std::nullopt},
-                   {second, {"new 2"}, "old 2"});
+      WriteInOrder(
+          fs,
+          {first, {"new", " 1"}, c.firstExisted ? std::optional<std::string_view>("old 1") : std::nullopt},
+          {second, {"new 2"}, "old 2"});
     } catch (const RuntimeError& e) {
       error = e.what();
     }

@@ -297,7 +297,10 @@ TEST(InstallCommandHiddenLedger, KeepsTheRecordsOfAHiddenLedger) {
 class MeddlingFileSystem : public FileSystem {
  public:
   MeddlingFileSystem(FileSystem& inner, std::string gameFolder, std::string table, std::string ledger)
-      : inner_(inner), gameFolder_(std::move(gameFolder)), table_(std::move(table)), ledger_(std::move(ledger)) {}
+      : inner_(inner),
+        gameFolder_(std::move(gameFolder)),
+        table_(std::move(table)),
+        ledger_(std::move(ledger)) {}
   bool Exists(const std::string& p) override { return inner_.Exists(p); }
   bool IsOrdinaryFile(const std::string& p) override { return inner_.IsOrdinaryFile(p); }
   bool IsFolder(const std::string& p) override { return inner_.IsFolder(p); }
@@ -314,7 +317,8 @@ class MeddlingFileSystem : public FileSystem {
   std::string ReadFile(const std::string& p) override { return inner_.ReadFile(p); }
   void WriteFile(const std::string& p, std::string_view b) override { inner_.WriteFile(p, b); }
   std::unique_ptr<FileView> ViewFile(const std::string& p) override { return inner_.ViewFile(p); }
-  std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& p, std::vector<std::string_view> b) override {
+  std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& p,
+                                              std::vector<std::string_view> b) override {
     return inner_.PrepareWrite(p, std::move(b));
   }
 
@@ -328,7 +332,8 @@ TEST(InstallCommandMeddled, PlansAgainWhenTheTableAndLedgerChangeWhileTheFilesAr
   testing::CommandFixture f;
   const std::string peerTable =
       "[game]\r\n<object>\r\n1 fighter.dat\r\n2 fighter2.dat\r\n3 peer.dat\r\n<object_end>\r\n";
-  const std::string peerLedger = std::string(testing::kHeader) + "<-------------->\r\nPeer\r\n3 peer.dat\r\n\r\n";
+  const std::string peerLedger =
+      std::string(testing::kHeader) + "<-------------->\r\nPeer\r\n3 peer.dat\r\n\r\n";
   MeddlingFileSystem meddling(f.fs, f.game.str(), peerTable, peerLedger);
   Session session{f.window, meddling, f.settings, {}, f.session.filesPath, f.session.configPath};
 

@@ -113,7 +113,8 @@ ReferenceRemoval RemoveByParts(std::string_view bytes, std::string_view name) {
 TEST(RemoveRecord, AgreesWithTheRemovalByParts) {
   // Ledgers of whole lines ended by CR LF (the stored form, walked in place), now and then with another
   // break or a separator inside a line (rebuilt and split), put together at random.
-  const std::string lines[] = {"<-------------->", "A", "x", "", "a1", " ", "x<-------------->", "<--------------"};
+  const std::string lines[] = {"<-------------->", "A", "x", "", "a1", " ", "x<-------------->",
+                               "<--------------"};
   const std::string breaks[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r", "\n", ""};
   const std::string names[] = {"A", "", "x", "<-------------->"};
   std::mt19937 random(20261223);
@@ -128,7 +129,8 @@ TEST(RemoveRecord, AgreesWithTheRemovalByParts) {
     for (const std::string& name : names) {
       const ReferenceRemoval expected = RemoveByParts(bytes, name);
       const std::optional<RecordRemoval> removal = RemoveRecord(bytes, name);
-      const std::string what = "ledger: " + ::testing::PrintToString(bytes) + " name: " + ::testing::PrintToString(name);
+      const std::string what =
+          "ledger: " + ::testing::PrintToString(bytes) + " name: " + ::testing::PrintToString(name);
       ASSERT_EQ(removal.has_value(), expected.found) << what;
       if (!removal) continue;
       ASSERT_EQ(removal->recorded, expected.recorded) << what;
@@ -138,7 +140,8 @@ TEST(RemoveRecord, AgreesWithTheRemovalByParts) {
 }
 
 TEST(RemoveRecord, KeepsTheRestOfAStoredLedgerAsRangesOfItsBytes) {
-  const std::string ledger = kH1 + kH2 + kSep + "A\r\na1\r\n" + kSep + "B\r\nb1\r\nb2\r\n" + kSep + "C\r\nc1\r\n\r\n";
+  const std::string ledger =
+      kH1 + kH2 + kSep + "A\r\na1\r\n" + kSep + "B\r\nb1\r\nb2\r\n" + kSep + "C\r\nc1\r\n\r\n";
   const std::optional<RecordRemoval> removal = RemoveRecord(ledger, "B");
   ASSERT_TRUE(removal);
   EXPECT_EQ(removal->recorded, (Lines{"b1", "b2"}));

@@ -196,8 +196,16 @@ TEST(RemoveLines, RemovesTheFirstBlockOfTheRecordOnly) {
 TEST(TableEdits, AgreeWithTheEditsOfTheTablesLines) {
   // Tables put together at random from the lines that matter, mostly ended by CR LF (the form the
   // rewrite keeps as ranges of the old bytes), now and then by another break or none.
-  const std::string lines[] = {"<object>",     "<object_end>", "<background>", "<background_end>", "id: 1 x",
-                               "id: 2  type: 0", "7",          "",             " <object>",        "a"};
+  const std::string lines[] = {"<object>",
+                               "<object_end>",
+                               "<background>",
+                               "<background_end>",
+                               "id: 1 x",
+                               "id: 2  type: 0",
+                               "7",
+                               "",
+                               " <object>",
+                               "a"};
   const std::string breaks[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r", "\n", ""};
   const std::vector<Lines> recorded = {{"7"}, {"id: 1 x", "7"}, {}, {"a", "a"}, {"id: 2  type: 0", "a"}};
   std::mt19937 random(20261222);

@@ -145,7 +145,8 @@ TEST(RealFaults, AFullDiskFailsTheInstallClearlyAndLeavesTableAndLedgerAsTheyWer
   for (const bool hadLedger : {true, false}) {
     MountedGame mounted(LargeTable());
     if (!mounted.skipReason.empty()) GTEST_SKIP() << mounted.skipReason;
-    if (hadLedger) testing::WriteBytes(mounted.game / "Data" / "InstalledItems.txt", std::string(kHeader) + "\r\n");
+    if (hadLedger)
+      testing::WriteBytes(mounted.game / "Data" / "InstalledItems.txt", std::string(kHeader) + "\r\n");
     const auto before = SnapshotTree(mounted.game);
 
     const Result result = RunCommand(InstallCommand, mounted.run->session);

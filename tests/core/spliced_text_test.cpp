@@ -15,7 +15,8 @@ SplicedText Rebuilt(std::string_view old) {
 }
 
 TEST(SplicedText, RebuildsLineByLineAsJoiningTheLinesDoes) {
-  const std::string texts[] = {"", "a", "a\r\n", "a\rb", "a\nb\r\n", "\r\n\r\n", "a\r\r\nb", "\r", "x\r\ny\rz"};
+  const std::string texts[] = {"",         "a",        "a\r\n", "a\rb",     "a\nb\r\n",
+                               "\r\n\r\n", "a\r\r\nb", "\r",    "x\r\ny\rz"};
   for (const std::string& old : texts) {
     const SplicedText text = Rebuilt(old);
     EXPECT_EQ(text.Joined(), JoinWithCrLf(SplitLines(old))) << ::testing::PrintToString(old);

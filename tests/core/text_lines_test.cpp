@@ -26,8 +26,9 @@ TEST(SplitLines, EndsLinesAtCrLfAndLoneCrButNotAtLoneLf) {
 }
 
 // Texts with every kind of line break in every place that matters.
-const std::string kTrickyTexts[] = {"", "a", "a\r\n", "a\r\nb", "a\rb\r", "a\nb\r\n", "\r\n\r\n", "a\r\r\nb",
-                                    "\n", "\r", "\r\r", "a\r\n\r", "\n\r\n", "ab\r\ncd\r\n"};
+const std::string kTrickyTexts[] = {"",         "a",        "a\r\n",    "a\r\nb",      "a\rb\r",
+                                    "a\nb\r\n", "\r\n\r\n", "a\r\r\nb", "\n",          "\r",
+                                    "\r\r",     "a\r\n\r",  "\n\r\n",   "ab\r\ncd\r\n"};
 
 TEST(LineRange, WalksTheLinesSplitLineViewsLists) {
   for (const std::string& text : kTrickyTexts) {

@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckInsert(lines, itemType, entry.empty() ? Lines{""} : bnx::SplitAt(entry, bnx::kCrLf), *inserted);
   // The install's own path, in the table's bytes, gives the same id and the same new table.
   BNX_FUZZ_CHECK(bnx::FindFreeId(bnx::LineRange(bytes), itemType) == id);
-  BNX_FUZZ_CHECK(bnx::TableWithEntry(bytes, itemType, entry)->Joined() == bnx::JoinWithCrLf(*inserted) + "\r\n");
+  BNX_FUZZ_CHECK(bnx::TableWithEntry(bytes, itemType, entry)->Joined() ==
+                 bnx::JoinWithCrLf(*inserted) + "\r\n");
 
   // Written whole and read back, as the install leaves it: one more empty line at the end.
   bnx::WriteWhole(fs, path, bnx::JoinWithCrLf(*inserted));

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,8 +7,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/errors.hpp"
 #include "platform/posix_file_system.hpp"
@@ -86,7 +85,8 @@ TEST_F(PosixFileSystemTest, WholeFileWriteReplacesBytesAndKeepsPermissions) {
   struct stat st;
   ASSERT_EQ(::stat((temp.path() / "t.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1) << "no temporary file left";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1)
+      << "no temporary file left";
 }
 
 TEST_F(PosixFileSystemTest, WholeFileWriteGoesThroughASymbolicLink) {
@@ -114,7 +114,8 @@ TEST_F(PosixFileSystemTest, FailedWriteLeavesTheOldBytesAndNoTemporaryFile) {
 TEST_F(PosixFileSystemTest, ReadOnlyTargetIsRefusedAndLeftUntouched) {
   temp.Write("ro.txt", "keep");
   ::chmod((temp.path() / "ro.txt").c_str(), 0444);
-  if (::access((temp.path() / "ro.txt").c_str(), W_OK) == 0) GTEST_SKIP() << "skipped: this user may write read-only files";
+  if (::access((temp.path() / "ro.txt").c_str(), W_OK) == 0)
+    GTEST_SKIP() << "skipped: this user may write read-only files";
   EXPECT_THROW(fs.WriteFile(At("ro.txt"), "new"), RuntimeError);
   EXPECT_EQ(temp.Read("ro.txt"), "keep");
 }
