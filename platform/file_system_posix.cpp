@@ -1,3 +1,5 @@
+#include "platform/posix_file_system.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -16,7 +18,6 @@
 
 #include "core/errors.hpp"
 #include "platform/mapped_view.hpp"
-#include "platform/posix_file_system.hpp"
 
 namespace bnx {
 namespace {
