@@ -179,36 +179,60 @@ std::string Win32FileSystem::ReadFile(const std::string& path) {
   return bytes;
 }
 
-void Win32FileSystem::WriteFile(const std::string& path, std::string_view bytes) {
+// New bytes written to a fresh file beside the target, waiting to be moved over it.
+class Win32PreparedWrite final : public PreparedWrite {
+ public:
+  Win32PreparedWrite(std::string path, std::string temp, std::function<DWORD(const std::function<bool()>&)> retry)
+      : path_(std::move(path)), temp_(std::move(temp)), retry_(std::move(retry)) {}
+  ~Win32PreparedWrite() override {
+    if (committed_) return;
+    ::SetFileAttributesA(temp_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(temp_.c_str());
+  }
+  void Commit() override {
+    const DWORD error = retry_([&] {
+      return ::MoveFileExA(temp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+             0;
+    });
+    if (error != ERROR_SUCCESS) FailWith("Cannot write the file", path_, error);
+    committed_ = true;
+  }
+
+ private:
+  std::string path_, temp_;
+  std::function<DWORD(const std::function<bool()>&)> retry_;
+  bool committed_ = false;
+};
+
+std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& path,
+                                                             std::vector<std::string_view> pieces) {
   RefuseReadOnly(path);
   const DWORD oldAttributes = AttributesOf(path);
 
-  // The new bytes go into a fresh file beside the target, so that the move below stays on one volume
-  // and replaces the target in one step.
+  // The new bytes go into a fresh file beside the target, so that the move stays on one volume and
+  // replaces the target in one step.
   char temp[MAX_PATH];
   if (!::GetTempFileNameA(FolderOf(path).c_str(), "bnx", 0, temp)) {
     FailWith("Cannot write the file", path, ::GetLastError());
   }
-  try {
-    Handle file(
-        ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) FailWith("Cannot write the file", path, ::GetLastError());
-    WriteAll(file.get(), bytes, path);
-    if (!::FlushFileBuffers(file.get())) FailWith("Cannot write the file", path, ::GetLastError());
-    if (!file.Close()) FailWith("Cannot write the file", path, ::GetLastError());
-    if (oldAttributes != INVALID_FILE_ATTRIBUTES) {
-      ::SetFileAttributesA(temp, (oldAttributes & kKeptAttributes) == 0 ? FILE_ATTRIBUTE_NORMAL
-                                                                        : oldAttributes & kKeptAttributes);
-    }
-    const DWORD error = WithRetry([&] {
-      return ::MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    });
-    if (error != ERROR_SUCCESS) FailWith("Cannot write the file", path, error);
-  } catch (...) {
-    ::SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileA(temp);
-    throw;
+  // Removes the fresh file again unless it is committed.
+  auto write = std::make_unique<Win32PreparedWrite>(
+      path, temp, [this](const std::function<bool()>& step) { return WithRetry(step); });
+  Handle file(
+      ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) FailWith("Cannot write the file", path, ::GetLastError());
+  for (const std::string_view piece : pieces) WriteAll(file.get(), piece, path);
+  if (!::FlushFileBuffers(file.get())) FailWith("Cannot write the file", path, ::GetLastError());
+  if (!file.Close()) FailWith("Cannot write the file", path, ::GetLastError());
+  if (oldAttributes != INVALID_FILE_ATTRIBUTES) {
+    ::SetFileAttributesA(temp, (oldAttributes & kKeptAttributes) == 0 ? FILE_ATTRIBUTE_NORMAL
+                                                                      : oldAttributes & kKeptAttributes);
   }
+  return write;
+}
+
+void Win32FileSystem::WriteFile(const std::string& path, std::string_view bytes) {
+  PrepareWrite(path, {bytes})->Commit();
 }
 
 }  // namespace bnx

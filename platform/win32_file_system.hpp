@@ -32,6 +32,8 @@ class Win32FileSystem final : public FileSystem {
   void CopyFile(const std::string& from, const std::string& to) override;
   std::string ReadFile(const std::string& path) override;
   void WriteFile(const std::string& path, std::string_view bytes) override;
+  std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
+                                              std::vector<std::string_view> pieces) override;
   std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override;
 
  private:

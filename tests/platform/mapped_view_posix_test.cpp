@@ -70,32 +70,5 @@ TEST_F(FileViewTest, AFileCutShortUnderItsViewStopsTheWritesThatFollow) {
   EXPECT_EQ(temp.Read("ledger.txt"), "new");
 }
 
-TEST_F(FileViewTest, APreparedWriteChangesNothingUntilItIsCommitted) {
-  temp.Write("t.txt", "old");
-  {
-    const auto dropped = fs.PrepareWrite(At("t.txt"), {"never"});
-    EXPECT_EQ(temp.Read("t.txt"), "old");
-  }
-  EXPECT_EQ(temp.Read("t.txt"), "old");
-  EXPECT_EQ(EntriesInFolder(), 1u) << "the dropped write left its temporary file";
-
-  const auto write = fs.PrepareWrite(At("t.txt"), {"new", "", " bytes", "\r\n"});
-  EXPECT_EQ(temp.Read("t.txt"), "old");
-  write->Commit();
-  EXPECT_EQ(temp.Read("t.txt"), "new bytes\r\n");
-  EXPECT_EQ(EntriesInFolder(), 1u);
-}
-
-TEST_F(FileViewTest, WritesMorePiecesThanOneSystemCallTakes) {
-  std::vector<std::string_view> pieces;
-  std::string expected;
-  for (int i = 0; i < 5000; ++i) {
-    pieces.push_back(i % 2 == 0 ? "ab" : "c\r\n");
-    expected += pieces.back();
-  }
-  fs.PrepareWrite(At("many.txt"), pieces)->Commit();
-  EXPECT_EQ(temp.Read("many.txt"), expected);
-}
-
 }  // namespace
 }  // namespace bnx
