@@ -10,12 +10,6 @@ namespace {
 // A separator line as it stands in the rebuilt ledger text.
 std::string SeparatorLine() { return std::string(kRecordSeparator) + std::string(kCrLf); }
 
-// Appends every line of `bytes` that is not exactly empty, followed by CR LF.
-void AppendNonEmptyLines(std::string& text, std::string_view bytes) {
-  for (const std::string_view line : LineRange(bytes)) {
-    if (!line.empty()) text.append(line).append(kCrLf);
-  }
-}
 // The number of places where CR LF follows CR LF: the empty lines after the first line of a text in
 // rebuilt form. Counted without a branch per byte, as IsRebuiltForm is.
 std::size_t EmptyLinesAfterTheFirst(std::string_view bytes) {
@@ -28,6 +22,7 @@ std::size_t EmptyLinesAfterTheFirst(std::string_view bytes) {
   return count;
 }
 
+// Appends every line of `bytes` that is not exactly empty, followed by CR LF.
 void AppendNonEmptyLines(SplicedText& text, std::string_view bytes) {
   // A ledger as installers leave it holds one empty line, its last: then it is all but that line, one
   // range of its bytes.
@@ -138,11 +133,10 @@ bool IsInstalled(Session& session) {
 }
 
 std::string CleanedText(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size() + kCrLf.size());
+  SplicedText text(bytes);
   AppendNonEmptyLines(text, bytes);
-  text.append(kCrLf);
-  return text;
+  text.Append(kCrLf);
+  return text.Joined();
 }
 
 void CleanText(FileSystem& fs, const std::string& path) {

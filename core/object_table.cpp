@@ -215,21 +215,21 @@ std::optional<SplicedText> TableWithEntry(std::string_view table, int itemType, 
   const auto at = InsertionPoint(lines, itemType);
   if (!at) return std::nullopt;
   SplicedText text(table);
+  const auto appendEntry = [&] {
+    for (const std::string_view entryLine : EntryLines(entry)) text.AppendLine(entryLine);
+  };
   if (IsRebuiltForm(table)) {
     // Every line stands as the rewrite writes it: the table is its two halves around the entry.
     const std::size_t split = *at == lines.end() ? table.size() : at->Offset();
     text.AppendOld(table.substr(0, split));
-    for (const std::string_view entryLine : EntryLines(entry)) text.AppendLine(entryLine);
+    appendEntry();
     text.AppendOld(table.substr(split));
-    text.Append(kCrLf);
-    return text;
-  }
-  for (auto line = lines.begin();; ++line) {
-    if (line == *at) {
-      for (const std::string_view entryLine : EntryLines(entry)) text.AppendLine(entryLine);
+  } else {
+    for (auto line = lines.begin();; ++line) {
+      if (line == *at) appendEntry();
+      if (line == lines.end()) break;
+      text.AppendLine(*line);
     }
-    if (line == lines.end()) break;
-    text.AppendLine(*line);
   }
   text.Append(kCrLf);
   return text;

@@ -54,6 +54,12 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, const std
   return best;
 }
 
+std::string FolderOf(const std::string& native) {
+  const std::size_t slash = native.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : native.substr(0, slash);
+}
+
 // The names of one folder, listed once, to look up many names in it the way ResolvePosixPath looks up
 // one: the exact name when it is there, else the first in byte order that equals it ignoring ASCII case.
 class FolderNames {
@@ -96,12 +102,11 @@ class ListedFolder {
   // The name in `folder` that `name` finds ignoring ASCII case (see FolderNames), or none.
   std::optional<std::string> Find(const std::string& folder, const std::string& name) {
     const std::lock_guard<std::mutex> guard(mutex_);
-    struct stat now;
-    if (::stat(folder.c_str(), &now) != 0) return std::nullopt;
-    if (!names_ || folder != folder_ || !SameTime(now, at_)) {
+    if (!names_ || folder != folder_ || !SameFileAt(folder, at_)) {
+      names_.reset();
+      if (::stat(folder.c_str(), &at_) != 0) return std::nullopt;
       names_.emplace(folder);
       folder_ = folder;
-      at_ = now;
     }
     std::string found = names_->Find(name);
     if (found == name && !names_->Has(name)) return std::nullopt;
@@ -110,18 +115,12 @@ class ListedFolder {
   // This program has just made the entry `native`.
   void Made(const std::string& native) {
     const std::lock_guard<std::mutex> guard(mutex_);
-    const std::size_t slash = native.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash);
-    if (!names_ || folder != folder_) return;
-    names_->Add(native.substr(slash + 1));
-    if (::stat(folder.c_str(), &at_) != 0) names_.reset();
+    if (!names_ || FolderOf(native) != folder_) return;
+    names_->Add(native.substr(native.find_last_of('/') + 1));
+    if (::stat(folder_.c_str(), &at_) != 0) names_.reset();
   }
 
  private:
-  static bool SameTime(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-  }
   std::mutex mutex_;
   std::optional<FolderNames> names_;
   std::string folder_;
@@ -173,12 +172,6 @@ std::vector<std::string> List(const std::string& folder, bool foldersToo) {
   }
   ::closedir(dir);
   return names;
-}
-
-std::string FolderOf(const std::string& native) {
-  const std::size_t slash = native.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : native.substr(0, slash);
 }
 
 // Writes every piece, in order, with as few calls as the system allows.
