@@ -102,11 +102,13 @@ std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view n
   return 0;
 }
 
-bool HoldsRecord(std::string_view bytes, std::string_view name) {
-  // In the rebuilt text every line ends with CR LF and no line holds a CR, so a separator is a line that
-  // ends with the sixteen characters, and the part after it begins with the next line. A part's first
-  // line is that line, or, when that line ends with the separator too, what stands before it there (the
-  // whole part, empty when the line is the separator alone).
+namespace {
+
+// In the rebuilt text every line ends with CR LF and no line holds a CR, so a separator is a line that
+// ends with the sixteen characters, and the part after it begins with the next line. A part's first
+// line is that line, or, when that line ends with the separator too, what stands before it there (the
+// whole part, empty when the line is the separator alone).
+bool HoldsRecordLineByLine(std::string_view bytes, std::string_view name) {
   bool atPartStart = false;
   const bool walkedToTheEnd = ForEachLine(bytes, [&](std::string_view line) {
     const bool separates = line.ends_with(kRecordSeparator);
@@ -119,6 +121,47 @@ bool HoldsRecord(std::string_view bytes, std::string_view name) {
     return true;
   });
   return !walkedToTheEnd;
+}
+
+// A line begins at `at` (not the first line), and the line before it ends with the separator. Lines
+// end at a CR, or at a CR LF; the separator holds neither, so when the bytes before the line break
+// are the separator they all belong to that one line.
+bool BeginsLineAfterSeparator(std::string_view bytes, std::size_t at) {
+  if (at == 0) return false;
+  std::size_t lineEnd = 0;
+  if (bytes[at - 1] == '\n' && at >= 2 && bytes[at - 2] == '\r') {
+    lineEnd = at - 2;
+  } else if (bytes[at - 1] == '\r' && bytes[at] != '\n') {
+    lineEnd = at - 1;
+  } else {
+    return false;
+  }
+  return lineEnd >= kRecordSeparator.size() &&
+         bytes.substr(lineEnd - kRecordSeparator.size(), kRecordSeparator.size()) == kRecordSeparator;
+}
+
+bool EndsLine(std::string_view bytes, std::size_t at) { return at == bytes.size() || bytes[at] == '\r'; }
+
+}  // namespace
+
+bool HoldsRecord(std::string_view bytes, std::string_view name) {
+  // A line never holds a CR; an empty name is the rare case of an empty first line, walked for.
+  if (name.find('\r') != std::string_view::npos) return false;
+  if (name.empty()) return HoldsRecordLineByLine(bytes, name);
+  // Found where the name stands in the bytes, which a ledger of thousands of records holds a few times
+  // at most, rather than line by line: a first line is the name alone (unless the name itself ends with
+  // the separator, which would make its line a separator) or the name followed by the separator.
+  for (std::size_t at = bytes.find(name); at != std::string_view::npos; at = bytes.find(name, at + 1)) {
+    const std::size_t end = at + name.size();
+    if (BeginsLineAfterSeparator(bytes, at)) {
+      if (EndsLine(bytes, end) && !name.ends_with(kRecordSeparator)) return true;
+      if (bytes.substr(end, kRecordSeparator.size()) == kRecordSeparator &&
+          EndsLine(bytes, end + kRecordSeparator.size())) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool IsInstalled(Session& session) {

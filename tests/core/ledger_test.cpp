@@ -78,7 +78,10 @@ TEST(HoldsRecord, AgreesWithFindRecordOnTheRebuiltParts) {
   // of every kind, names, empty lines. The check on the bytes must answer as the parts do.
   const std::string pieces[] = {
       "<-------------->", "<--------------", "->", "A", "x", "", "\r\n", "\r", "\n", " "};
-  const std::string names[] = {"A", "", "x", "A\r\nx", "<-------------->"};
+  // Names that end in the separator or in part of it, or begin or end with a bare LF, meet the bytes
+  // around a line break in every way a search for the name could misread.
+  const std::string names[] = {"A",   "",   "x",     "A\r\nx", "<-------------->", "A<-------------->",
+                               "\nA", "A\n", "A\r", "->",     "<--------------",  "A<--------------"};
   std::mt19937 random(20261222);
   for (int round = 0; round < 20000; ++round) {
     std::string bytes;
