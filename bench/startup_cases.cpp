@@ -1,6 +1,8 @@
 // Start-up to the first painted window under Qt's offscreen platform: the installer's program entry on
 // the sample package, with a remembered game folder whose ledger the installed check reads, against a
-// minimal Qt program that shows one empty window. Registered when the Qt front-end was built.
+// minimal Qt program that shows one empty window, and against the installer's window shown alone with its
+// design-time texts (what the start-up adds to drawing the window). Registered when the Qt front-end was
+// built.
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -45,8 +47,9 @@ std::shared_ptr<StartupInput> MakeInput() {
 }  // namespace
 
 void RegisterStartupCases() {
-  if (!fs::exists(OwnFolder() + "/bnx_startup_probe") || !fs::exists(OwnFolder() + "/bnx_empty_window"))
-    return;
+  for (const char* program : {"bnx_startup_probe", "bnx_empty_window", "bnx_window_alone"}) {
+    if (!fs::exists(OwnFolder() + "/" + program)) return;
+  }
   auto made = std::make_shared<std::shared_ptr<StartupInput>>();
   auto input = [made]() -> StartupInput& {
     if (!*made) *made = MakeInput();
@@ -69,6 +72,16 @@ void RegisterStartupCases() {
         TimeEach(state, noReset, [&] {
           if (RunTool({OwnFolder() + "/bnx_empty_window"}, {}, input().env) != 0) {
             throw std::runtime_error("the empty Qt window failed");
+          }
+        });
+      },
+      25);
+  Register(
+      "startup/window_alone/x1",
+      [=](benchmark::State& state) {
+        TimeEach(state, noReset, [&] {
+          if (RunTool({OwnFolder() + "/bnx_window_alone"}, {}, input().env) != 0) {
+            throw std::runtime_error("the installer's window alone failed");
           }
         });
       },

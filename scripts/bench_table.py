@@ -18,6 +18,8 @@ CASES = {
     "whole_uninstall": ("100,000-line table, 10,000-record ledger", "cat both", 3.0),
     "startup": ("sample package, offscreen", "empty Qt window", 1.2),
 }
+# Cases run against more than one program: the one the ratio is taken against.
+BASELINES = {"startup": "empty_qt_window"}
 GROWTH_LIMIT = 11.0
 SCALES = ("x0.1", "x1", "x10")
 
@@ -76,7 +78,7 @@ def main():
     print(header)
     print("-" * len(header))
     for case, (what, tool, target) in CASES.items():
-        baseline_who = next((who for (c, who, _) in runs if c == case and who != "ours"), None)
+        baseline_who = BASELINES.get(case) or next((who for (c, who, _) in runs if c == case and who != "ours"), None)
         ours = runs.get((case, "ours", "x1"))
         base = runs.get((case, baseline_who, "x1")) if baseline_who else None
         if ours is None and base is None:
@@ -92,6 +94,12 @@ def main():
         print(f"{case:<17} {what:<42} {ms(ours and ours['ms']):>10} {tool + ' ' + ms(base and base['ms']):>26} "
               f"{(f'{ratio:.2f}' if ratio else '-'):>6} {'<= ' + format(target, 'g'):>7} {down:>12} {up:>5} "
               f"{'(' + base_down + ' ' + base_up + ')':>11}  {'SHORT' if short else 'ok'}")
+
+    own, alone = runs.get(("startup", "ours", "x1")), runs.get(("startup", "window_alone", "x1"))
+    if own and alone and "error" not in own and "error" not in alone:
+        print(f"{'startup, own work':<17} {'the same, against the window shown alone':<42} {ms(own['ms']):>10} "
+              f"{'window alone ' + ms(alone['ms']):>26} {own['ms'] / alone['ms']:>6.2f} {'-':>7} {'-':>12} "
+              f"{'-':>5} {'':>11}  -")
 
     free = runs.get(("free_id", "ours", "x1"))
     if free and "error" not in free:
