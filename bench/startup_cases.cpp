@@ -56,36 +56,28 @@ void RegisterStartupCases() {
     return **made;
   };
   auto noReset = [input] { (void)input(); };
-  Register(
-      "startup/ours/x1",
-      [=](benchmark::State& state) {
-        TimeEach(state, noReset, [&] {
-          if (RunTool({OwnFolder() + "/bnx_startup_probe", input().program.string()}, {}, input().env) != 0) {
-            throw std::runtime_error("the installer's start-up failed");
-          }
-        });
-      },
-      25);
-  Register(
-      "startup/empty_qt_window/x1",
-      [=](benchmark::State& state) {
-        TimeEach(state, noReset, [&] {
-          if (RunTool({OwnFolder() + "/bnx_empty_window"}, {}, input().env) != 0) {
-            throw std::runtime_error("the empty Qt window failed");
-          }
-        });
-      },
-      25);
-  Register(
-      "startup/window_alone/x1",
-      [=](benchmark::State& state) {
-        TimeEach(state, noReset, [&] {
-          if (RunTool({OwnFolder() + "/bnx_window_alone"}, {}, input().env) != 0) {
-            throw std::runtime_error("the installer's window alone failed");
-          }
-        });
-      },
-      25);
+  // Each program runs with the case's environment; the installer's entry also gets the program folder.
+  struct Program {
+    const char* who;
+    const char* file;
+    bool onPackage;
+    const char* failure;
+  };
+  for (const Program& program : {Program{"ours", "bnx_startup_probe", true, "the installer's start-up failed"},
+                                 Program{"empty_qt_window", "bnx_empty_window", false, "the empty Qt window failed"},
+                                 Program{"window_alone", "bnx_window_alone", false,
+                                         "the installer's window alone failed"}}) {
+    Register(
+        std::string("startup/") + program.who + "/x1",
+        [=](benchmark::State& state) {
+          TimeEach(state, noReset, [&] {
+            std::vector<std::string> command{OwnFolder() + "/" + program.file};
+            if (program.onPackage) command.push_back(input().program.string());
+            if (RunTool(command, {}, input().env) != 0) throw std::runtime_error(program.failure);
+          });
+        },
+        25);
+  }
 }
 
 }  // namespace bnx::bench
