@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,19 @@ void TimeEach(benchmark::State& state, Reset&& reset, Run&& run) {
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
   }
+}
+
+// The input of a case, made by `make` (a std::shared_ptr<T>) the first time a run needs it, so that a
+// filtered run makes only the inputs of its cases, and shared by every case that asks for it later. It
+// is kept only once `make` has returned: a make whose check fails leaves nothing unchecked behind, and
+// the next case that asks makes it again.
+template <class T, class Make>
+std::function<T&()> Lazy(Make make) {
+  auto made = std::make_shared<std::shared_ptr<T>>();
+  return [made, make = std::move(make)]() -> T& {
+    if (!*made) *made = make();
+    return **made;
+  };
 }
 
 // The registrations of each group of cases, made before the run.

@@ -94,11 +94,7 @@ std::shared_ptr<CommandInput> MakeInput(const Scale& scale) {
 
 void RegisterCommandCases() {
   for (const Scale& scale : Scales()) {
-    auto made = std::make_shared<std::shared_ptr<CommandInput>>();
-    auto input = [made, scale]() -> CommandInput& {
-      if (!*made) *made = MakeInput(scale);
-      return **made;
-    };
+    auto input = Lazy<CommandInput>([scale] { return MakeInput(scale); });
     const int repetitions = scale.factor > 1 ? 7 : 25;
     auto resetBefore = [input] { Put(input(), input().tableBefore, input().ledgerBefore); };
     auto resetInstalled = [input] { Put(input(), input().tableInstalled, input().ledgerInstalled); };

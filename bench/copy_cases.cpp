@@ -45,6 +45,15 @@ fs::path FreshTarget(CopyInput& input, const std::string& stem) {
   return input.target;
 }
 
+// The package of the scale's size, made once for both sides.
+std::shared_ptr<CopyInput> MakeInput(const Scale& scale) {
+  auto input = std::make_shared<CopyInput>();
+  input->files = FreshFolder("copy-package-" + scale.label);
+  input->package =
+      MakeCopyPackage(input->files, Scaled(kCopyFolderLines, scale), Scaled(kCopyFileLines, scale));
+  return input;
+}
+
 void CheckCopied(const CopyInput& input, const fs::path& folder) {
   const auto [files, bytes] = Count(folder);
   Expect(files == input.package.files && bytes == input.package.bytes, "not every file was copied");
@@ -54,17 +63,7 @@ void CheckCopied(const CopyInput& input, const fs::path& folder) {
 
 void RegisterCopyCases() {
   for (const Scale& scale : Scales()) {
-    auto made = std::make_shared<std::shared_ptr<CopyInput>>();
-    auto input = [made, scale]() -> CopyInput& {
-      if (!*made) {
-        auto fresh = std::make_shared<CopyInput>();
-        fresh->files = FreshFolder("copy-package-" + scale.label);
-        fresh->package =
-            MakeCopyPackage(fresh->files, Scaled(kCopyFolderLines, scale), Scaled(kCopyFileLines, scale));
-        *made = fresh;
-      }
-      return **made;
-    };
+    auto input = Lazy<CopyInput>([scale] { return MakeInput(scale); });
     const int repetitions = scale.factor > 1 ? 5 : (scale.factor < 1 ? 25 : 11);
     Register(
         "install_copy/ours/" + scale.label,

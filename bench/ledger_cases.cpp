@@ -46,11 +46,7 @@ void RunGrep(const LedgerInput& input) {
 
 void RegisterLedgerCases() {
   for (const Scale& scale : Scales()) {
-    auto made = std::make_shared<std::shared_ptr<LedgerInput>>();
-    auto input = [made, scale]() -> LedgerInput& {
-      if (!*made) *made = MakeInput(scale);
-      return **made;
-    };
+    auto input = Lazy<LedgerInput>([scale] { return MakeInput(scale); });
     auto noReset = [input] { (void)input(); };
     const int iterations = scale.factor > 1 ? 5 : 20;
     Register(

@@ -41,11 +41,7 @@ std::shared_ptr<MemoryInput> MakeInput(const Scale& scale) {
 
 void RegisterMemoryCases() {
   for (const Scale& scale : Scales()) {
-    auto made = std::make_shared<std::shared_ptr<MemoryInput>>();
-    auto input = [made, scale]() -> MemoryInput& {
-      if (!*made) *made = MakeInput(scale);
-      return **made;
-    };
+    auto input = Lazy<MemoryInput>([scale] { return MakeInput(scale); });
     Register(
         "install_memory/ours/" + scale.label,
         [=](benchmark::State& state) {

@@ -50,11 +50,7 @@ void RegisterStartupCases() {
   for (const char* program : {"bnx_startup_probe", "bnx_empty_window", "bnx_window_alone"}) {
     if (!fs::exists(OwnFolder() + "/" + program)) return;
   }
-  auto made = std::make_shared<std::shared_ptr<StartupInput>>();
-  auto input = [made]() -> StartupInput& {
-    if (!*made) *made = MakeInput();
-    return **made;
-  };
+  auto input = Lazy<StartupInput>(MakeInput);
   auto noReset = [input] { (void)input(); };
   // Each program runs with the case's environment; the installer's entry also gets the program folder.
   struct Program {

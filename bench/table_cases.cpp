@@ -107,14 +107,12 @@ void CheckSameResult(TableInput& input) {
 
 void RegisterTableCases() {
   for (const Scale& scale : Scales()) {
-    auto made = std::make_shared<std::shared_ptr<TableInput>>();
-    auto input = [made, scale]() -> TableInput& {
-      if (!*made) {
-        *made = MakeInput(scale);
-        CheckSameResult(**made);
-      }
-      return **made;
-    };
+    // The input is checked before any case may time it.
+    auto input = Lazy<TableInput>([scale] {
+      auto made = MakeInput(scale);
+      CheckSameResult(*made);
+      return made;
+    });
     const int repetitions = scale.factor > 1 ? 7 : 25;
     auto resetBefore = [input] {
       WriteBytes(input().table, input().before);
