@@ -51,6 +51,17 @@ void TimeEach(benchmark::State& state, Reset&& reset, Run&& run) {
   }
 }
 
+// Registers a case whose body is only the timed loop of `reset` and `run` (see TimeEach).
+template <class Reset, class Run>
+void RegisterTimed(const std::string& name, Reset reset, Run run, int repetitions, int iterations = 1) {
+  Register(
+      name,
+      [reset = std::move(reset), run = std::move(run)](benchmark::State& state) {
+        TimeEach(state, reset, run);
+      },
+      repetitions, iterations);
+}
+
 // The input of a case, made by `make` (a std::shared_ptr<T>) the first time a run needs it, so that a
 // filtered run makes only the inputs of its cases, and shared by every case that asks for it later. It
 // is kept only once `make` has returned: a make whose check fails leaves nothing unchecked behind, and

@@ -98,26 +98,16 @@ void RegisterCommandCases() {
     const int repetitions = scale.factor > 1 ? 7 : 25;
     auto resetBefore = [input] { Put(input(), input().tableBefore, input().ledgerBefore); };
     auto resetInstalled = [input] { Put(input(), input().tableInstalled, input().ledgerInstalled); };
-    Register(
-        "whole_install/ours/" + scale.label,
-        [=](benchmark::State& state) {
-          TimeEach(state, resetBefore, [&] { RunCommand(input(), InstallCommand, "Install"); });
-        },
-        repetitions);
-    Register(
-        "whole_install/cat/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { RunCat(input()); }); },
-        repetitions);
-    Register(
-        "whole_uninstall/ours/" + scale.label,
-        [=](benchmark::State& state) {
-          TimeEach(state, resetInstalled, [&] { RunCommand(input(), UninstallCommand, "Uninstall"); });
-        },
-        repetitions);
-    Register(
-        "whole_uninstall/cat/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, resetInstalled, [&] { RunCat(input()); }); },
-        repetitions);
+    RegisterTimed(
+        "whole_install/ours/" + scale.label, resetBefore,
+        [input] { RunCommand(input(), InstallCommand, "Install"); }, repetitions);
+    RegisterTimed(
+        "whole_install/cat/" + scale.label, resetBefore, [input] { RunCat(input()); }, repetitions);
+    RegisterTimed(
+        "whole_uninstall/ours/" + scale.label, resetInstalled,
+        [input] { RunCommand(input(), UninstallCommand, "Uninstall"); }, repetitions);
+    RegisterTimed(
+        "whole_uninstall/cat/" + scale.label, resetInstalled, [input] { RunCat(input()); }, repetitions);
   }
 }
 

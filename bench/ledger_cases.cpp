@@ -49,16 +49,11 @@ void RegisterLedgerCases() {
     auto input = Lazy<LedgerInput>([scale] { return MakeInput(scale); });
     auto noReset = [input] { (void)input(); };
     const int iterations = scale.factor > 1 ? 5 : 20;
-    Register(
-        "installed_check/ours/" + scale.label,
-        [=](benchmark::State& state) {
-          TimeEach(state, noReset, [&] { benchmark::DoNotOptimize(IsInstalled(input().bench->session)); });
-        },
-        15, iterations);
-    Register(
-        "installed_check/grep/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, noReset, [&] { RunGrep(input()); }); }, 15,
-        iterations);
+    RegisterTimed(
+        "installed_check/ours/" + scale.label, noReset,
+        [input] { benchmark::DoNotOptimize(IsInstalled(input().bench->session)); }, 15, iterations);
+    RegisterTimed(
+        "installed_check/grep/" + scale.label, noReset, [input] { RunGrep(input()); }, 15, iterations);
   }
 }
 

@@ -8,14 +8,10 @@
 namespace bnx::bench {
 
 void RegisterProcessCases() {
-  Register(
-      "process_start/true/x1",
-      [](benchmark::State& state) {
-        TimeEach(
-            state, [] {},
-            [] {
-              if (RunTool({"true"}) != 0) throw std::runtime_error("true failed");
-            });
+  RegisterTimed(
+      "process_start/true/x1", [] {},
+      [] {
+        if (RunTool({"true"}) != 0) throw std::runtime_error("true failed");
       },
       10, 50);
 }

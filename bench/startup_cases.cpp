@@ -59,18 +59,16 @@ void RegisterStartupCases() {
     bool onPackage;
     const char* failure;
   };
-  for (const Program& program : {Program{"ours", "bnx_startup_probe", true, "the installer's start-up failed"},
-                                 Program{"empty_qt_window", "bnx_empty_window", false, "the empty Qt window failed"},
-                                 Program{"window_alone", "bnx_window_alone", false,
-                                         "the installer's window alone failed"}}) {
-    Register(
-        std::string("startup/") + program.who + "/x1",
-        [=](benchmark::State& state) {
-          TimeEach(state, noReset, [&] {
-            std::vector<std::string> command{OwnFolder() + "/" + program.file};
-            if (program.onPackage) command.push_back(input().program.string());
-            if (RunTool(command, {}, input().env) != 0) throw std::runtime_error(program.failure);
-          });
+  for (const Program& program :
+       {Program{"ours", "bnx_startup_probe", true, "the installer's start-up failed"},
+        Program{"empty_qt_window", "bnx_empty_window", false, "the empty Qt window failed"},
+        Program{"window_alone", "bnx_window_alone", false, "the installer's window alone failed"}}) {
+    RegisterTimed(
+        std::string("startup/") + program.who + "/x1", noReset,
+        [input, program] {
+          std::vector<std::string> command{OwnFolder() + "/" + program.file};
+          if (program.onPackage) command.push_back(input().program.string());
+          if (RunTool(command, {}, input().env) != 0) throw std::runtime_error(program.failure);
         },
         25);
   }

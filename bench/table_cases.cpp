@@ -122,26 +122,16 @@ void RegisterTableCases() {
       WriteBytes(input().table, input().installed);
       SettleDisk();
     };
-    Register(
-        "table_insert/ours/" + scale.label,
-        [=](benchmark::State& state) {
-          TimeEach(state, resetBefore, [&] { InstallTableWork(input().bench->session); });
-        },
-        repetitions);
-    Register(
-        "table_insert/sed/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, resetBefore, [&] { RunSed(input()); }); },
-        repetitions);
-    Register(
-        "table_remove/ours/" + scale.label,
-        [=](benchmark::State& state) {
-          TimeEach(state, resetInstalled,
-                   [&] { UninstallTableWork(input().bench->session, input().recorded); });
-        },
-        repetitions);
-    Register(
-        "table_remove/grep+mv/" + scale.label,
-        [=](benchmark::State& state) { TimeEach(state, resetInstalled, [&] { RunGrepAndMove(input()); }); },
+    RegisterTimed(
+        "table_insert/ours/" + scale.label, resetBefore,
+        [input] { InstallTableWork(input().bench->session); }, repetitions);
+    RegisterTimed(
+        "table_insert/sed/" + scale.label, resetBefore, [input] { RunSed(input()); }, repetitions);
+    RegisterTimed(
+        "table_remove/ours/" + scale.label, resetInstalled,
+        [input] { UninstallTableWork(input().bench->session, input().recorded); }, repetitions);
+    RegisterTimed(
+        "table_remove/grep+mv/" + scale.label, resetInstalled, [input] { RunGrepAndMove(input()); },
         repetitions);
   }
 }
