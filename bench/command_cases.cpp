@@ -6,6 +6,7 @@
 #include "bench_case.hpp"
 #include "bench_session.hpp"
 #include "core/commands.hpp"
+#include "core/item_type.hpp"
 #include "core/object_table.hpp"
 #include "core/text_lines.hpp"
 #include "inputs.hpp"
@@ -15,8 +16,6 @@ namespace bnx::bench {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kFighter = 0;
 
 struct CommandInput {
   fs::path game;

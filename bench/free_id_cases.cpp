@@ -5,13 +5,12 @@
 #include <stdexcept>
 
 #include "bench_case.hpp"
+#include "core/item_type.hpp"
 #include "core/object_table.hpp"
 #include "inputs.hpp"
 
 namespace bnx::bench {
 namespace {
-
-constexpr int kFighter = 0;
 
 // The ids 1 to 30,000 in a shuffled order, repeated to the list's length: every id up to the list's
 // length (or 30,000) is taken, so the free id is the one after them and every candidate below is tried.

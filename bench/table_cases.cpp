@@ -4,6 +4,7 @@
 
 #include "bench_case.hpp"
 #include "bench_session.hpp"
+#include "core/item_type.hpp"
 #include "core/object_table.hpp"
 #include "core/text_file.hpp"
 #include "core/text_lines.hpp"
@@ -14,8 +15,6 @@ namespace bnx::bench {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kFighter = 0;
 
 // A table and the entry an install of the bench fighter puts into it, with its lines as recorded.
 struct TableInput {
