@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ using CaseBody = std::function<void(benchmark::State&)>;
 // Registers a case timed by the clock around each run (the input's reset between runs is not timed),
 // reported by the median of `repetitions` samples of `iterations` runs each, in milliseconds.
 void Register(const std::string& name, CaseBody body, int repetitions, int iterations = 1);
+
+// A check of a case's work: one that fails skips the case with `what`.
+inline void Expect(bool condition, const std::string& what) {
+  if (!condition) throw std::runtime_error(what);
+}
 
 // The loop of a timed case: before each run `reset` puts the input back untimed, then `run` is timed.
 // A reset or run that throws skips the case with its message.

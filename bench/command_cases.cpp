@@ -1,7 +1,6 @@
 // The whole Install and Uninstall commands on a big table and a big ledger, against one cat of both
 // files into a copy: the floor of reading and writing each file once.
 #include <memory>
-#include <stdexcept>
 
 #include "bench_case.hpp"
 #include "bench_session.hpp"
@@ -26,10 +25,6 @@ struct CommandInput {
   std::string ledgerBefore, ledgerInstalled;
   std::unique_ptr<BenchSession> bench;
 };
-
-void Expect(bool condition, const std::string& what) {
-  if (!condition) throw std::runtime_error(what);
-}
 
 // Puts the table and the ledger in place, and takes away what an install copied, so that every timed
 // install is a first one.

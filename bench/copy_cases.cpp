@@ -1,7 +1,6 @@
 // The copy script of a big package (sprite sheets in folder lines, pictures in file lines) against one
 // cp of the same files into a fresh folder.
 #include <memory>
-#include <stdexcept>
 
 #include "bench_case.hpp"
 #include "bench_session.hpp"
@@ -20,10 +19,6 @@ struct CopyInput {
   CopyPackage package;
   fs::path target;  // the folder of the latest run
 };
-
-void Expect(bool condition, const std::string& what) {
-  if (!condition) throw std::runtime_error(what);
-}
 
 // The ordinary files below `folder` and their bytes.
 std::pair<std::size_t, std::size_t> Count(const fs::path& folder) {

@@ -66,10 +66,6 @@ void UninstallTableWork(Session& session, const std::vector<std::string>& record
   session.fs.PrepareWrite(path, TableWithoutLines(table->Bytes(), recorded).Pieces())->Commit();
 }
 
-void Expect(bool condition, const std::string& what) {
-  if (!condition) throw std::runtime_error(what);
-}
-
 void RunSed(const TableInput& input) {
   // The entry goes after the line that follows the object head line, the table's first.
   const auto result = RunTool({"sed", "-i", "2r " + input.entryFile.string(), input.table.string()});
