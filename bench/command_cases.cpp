@@ -26,16 +26,6 @@ struct CommandInput {
   std::unique_ptr<BenchSession> bench;
 };
 
-// Puts the table and the ledger in place, and takes away what an install copied, so that every timed
-// install is a first one.
-void Put(const CommandInput& input, const std::string& table, const std::string& ledger) {
-  WriteBytes(input.table, table);
-  WriteBytes(input.ledger, ledger);
-  fs::remove_all(input.game / "sprite" / "bench_hero");
-  fs::remove(input.game / "data" / "bench_hero.dat");
-  SettleDisk();
-}
-
 // Runs a command to its end; it must end with its result message, not with an error.
 void RunCommand(CommandInput& input, void (*command)(Session&), const char* title) {
   input.bench->window.lastTitle.clear();
@@ -73,11 +63,11 @@ std::shared_ptr<CommandInput> MakeInput(const Scale& scale) {
   input->bench->window.name = std::string(kItemName);
 
   // One untimed run of each command, which shows that they do the whole work.
-  Put(*input, input->tableBefore, input->ledgerBefore);
+  PutGame(input->game, input->tableBefore, input->ledgerBefore);
   RunCommand(*input, InstallCommand, "Install");
   Expect(ReadBytes(input->table) == input->tableInstalled + "\r\n", "the install left another table");
   Expect(ReadBytes(input->ledger) == input->ledgerInstalled, "the install left another ledger");
-  Put(*input, input->tableInstalled, input->ledgerInstalled);
+  PutGame(input->game, input->tableInstalled, input->ledgerInstalled);
   RunCommand(*input, UninstallCommand, "Uninstall");
   Expect(ReadBytes(input->table) == input->tableBefore + "\r\n", "the uninstall left another table");
   Expect(ReadBytes(input->ledger) == input->ledgerBefore, "the uninstall left another ledger");
@@ -90,8 +80,8 @@ void RegisterCommandCases() {
   for (const Scale& scale : Scales()) {
     auto input = Lazy<CommandInput>([scale] { return MakeInput(scale); });
     const int repetitions = scale.factor > 1 ? 7 : 25;
-    auto resetBefore = [input] { Put(input(), input().tableBefore, input().ledgerBefore); };
-    auto resetInstalled = [input] { Put(input(), input().tableInstalled, input().ledgerInstalled); };
+    auto resetBefore = [input] { PutGame(input().game, input().tableBefore, input().ledgerBefore); };
+    auto resetInstalled = [input] { PutGame(input().game, input().tableInstalled, input().ledgerInstalled); };
     RegisterTimed(
         "whole_install/ours/" + scale.label, resetBefore,
         [input] { RunCommand(input(), InstallCommand, "Install"); }, repetitions);

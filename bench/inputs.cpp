@@ -173,6 +173,14 @@ void MakeItemPackage(const fs::path& filesFolder) {
   WriteBytes(filesFolder / "Config.dat", config);
 }
 
+void PutGame(const fs::path& gameFolder, std::string_view table, std::string_view ledger) {
+  WriteBytes(TableFile(gameFolder), table);
+  WriteBytes(LedgerFile(gameFolder), ledger);
+  fs::remove_all(gameFolder / "sprite" / "bench_hero");
+  fs::remove(gameFolder / "data" / "bench_hero.dat");
+  SettleDisk();
+}
+
 void WriteBytes(const fs::path& file, std::string_view bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -48,14 +48,8 @@ void RegisterMemoryCases() {
           long peakKb = 0;
           TimeEach(
               state,
-              [&] {
-                // As the whole-command cases: a first install of the item every time.
-                WriteBytes(TableFile(input().game), input().table);
-                WriteBytes(LedgerFile(input().game), input().ledger);
-                fs::remove_all(input().game / "sprite" / "bench_hero");
-                fs::remove(input().game / "data" / "bench_hero.dat");
-                SettleDisk();
-              },
+              // As the whole-command cases: a first install of the item every time.
+              [&] { PutGame(input().game, input().table, input().ledger); },
               [&] {
                 const int run = RunTool({OwnFolder() + "/bnx_install_once", input().game.string(),
                                          input().files.string(), std::string(kItemName)},

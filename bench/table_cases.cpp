@@ -6,7 +6,6 @@
 #include "bench_session.hpp"
 #include "core/item_type.hpp"
 #include "core/object_table.hpp"
-#include "core/text_file.hpp"
 #include "core/text_lines.hpp"
 #include "inputs.hpp"
 #include "tool_run.hpp"
