@@ -48,12 +48,15 @@ std::shared_ptr<TableInput> MakeInput(const Scale& scale) {
   return input;
 }
 
-// What the Install command does to the table: the used ids, a free id, the entry, the insert, the write.
+// What the Install command does to the table, by the same calls: the head line's check, a free id found
+// in the file's bytes, the entry, the insert, the write.
 void InstallTableWork(Session& session) {
   const std::string path = TablePath(session.window.Path());
   const auto table = session.fs.ViewFile(path);
   const LineRange lines(table->Bytes());
-  const auto id = GetFreeId(GetUsedIds(lines, kFighter), kFighter);
+  Expect(HasHeadLine(lines, kFighter), "the bench table has no object head line");
+  const auto id = FindFreeId(lines, kFighter);
+  Expect(id.has_value(), "the bench table has no free id");
   const std::string entry = MakeEntry(kEntryTemplate, *id);
   session.fs.PrepareWrite(path, TableWithEntry(table->Bytes(), kFighter, entry)->Pieces())->Commit();
 }
