@@ -102,10 +102,15 @@ class ListedFolder {
   // The name in `folder` that `name` finds ignoring ASCII case (see FolderNames), or none.
   std::optional<std::string> Find(const std::string& folder, const std::string& name) {
     const std::lock_guard<std::mutex> guard(mutex_);
-    if (!names_ || folder != folder_ || !SameFileAt(folder, at_)) {
+    // One status of the folder both tells whether the kept names still hold and dates a new listing.
+    struct stat now;
+    if (::stat(folder.c_str(), &now) != 0) {
       names_.reset();
-      if (::stat(folder.c_str(), &at_) != 0) return std::nullopt;
+      return std::nullopt;
+    }
+    if (!names_ || folder != folder_ || !SameContent(now, at_)) {
       names_.emplace(folder);
+      at_ = now;
       folder_ = folder;
     }
     std::string found = names_->Find(name);

@@ -21,6 +21,11 @@ namespace bnx {
 std::unique_ptr<FileView> MapWholeFile(int fd, const struct stat& st, const std::string& native,
                                        const std::string& path);
 
+// The two statuses are of the same file with the same size and time of its last change: every write to
+// a file, a cut included, changes its modification time. The change time is left out: a file that our
+// own write has just replaced (unlinked) has a new one, but not new bytes.
+bool SameContent(const struct stat& a, const struct stat& b);
+
 // The file at the native path is the one whose status was `before`, with the same size and time of
 // its last change: neither written nor replaced since.
 bool SameFileAt(const std::string& native, const struct stat& before);

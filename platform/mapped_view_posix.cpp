@@ -64,13 +64,6 @@ void InstallHandlerOnce() {
   });
 }
 
-// Every write to a file, a cut included, changes its modification time. The change time is left out: a
-// file that our own write has just replaced (unlinked) has a new one, but not new bytes.
-bool SameContent(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 class MappedView;
 std::mutex liveMutex;
 std::set<const MappedView*> live;
@@ -125,6 +118,11 @@ class MappedView final : public FileView {
 };
 
 }  // namespace
+
+bool SameContent(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
 
 bool SameFileAt(const std::string& native, const struct stat& before) {
   struct stat now;
