@@ -70,11 +70,12 @@ class FolderNames {
       ::closedir(dir);
     }
   }
-  bool Has(const std::string& name) const { return exact_.count(name) != 0; }
-  std::string Find(const std::string& name) const {
+  // The name that `name` finds, or none when nothing here matches it even ignoring case.
+  std::optional<std::string> Find(const std::string& name) const {
     if (exact_.count(name) != 0) return name;
     const auto match = folded_.find(Folded(name));
-    return match == folded_.end() ? name : match->second;
+    if (match == folded_.end()) return std::nullopt;
+    return match->second;
   }
   void Add(const std::string& name) {
     exact_.insert(name);
@@ -113,9 +114,7 @@ class ListedFolder {
       at_ = now;
       folder_ = folder;
     }
-    std::string found = names_->Find(name);
-    if (found == name && !names_->Has(name)) return std::nullopt;
-    return found;
+    return names_->Find(name);
   }
   // This program has just made the entry `native`.
   void Made(const std::string& native) {
@@ -524,7 +523,8 @@ void PosixFileSystem::CopyFiles(const std::string& from, const std::vector<std::
       CopyFile(source, target);
       continue;
     }
-    const std::string found = present.Find(name);
+    // A name not there yet is made with the case it is written in.
+    const std::string found = present.Find(name).value_or(name);
     CopyResolved(ResolvePosixPath(source), folder + "/" + found, source, target);
     present.Add(found);
   }
