@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <thread>
 
-#include "core/errors.hpp"
+#include "platform/posix_errors.hpp"
 #include "platform/posix_file_system.hpp"
 
 namespace bnx {
@@ -28,10 +27,12 @@ class FlockLock final : public FileLock {
   int fd_;
 };
 
+// Fails with the reason of the call that failed, after closing `fd`: the close must not change it.
 [[noreturn]] void FailOn(const char* what, const std::string& path, int fd) {
-  const std::string reason = std::strerror(errno);
+  const int error = errno;
   if (fd >= 0) ::close(fd);
-  throw RuntimeError(std::string(what) + " '" + path + "': " + reason);
+  errno = error;
+  FailWithErrno(what, path);
 }
 
 }  // namespace

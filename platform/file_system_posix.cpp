@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -18,15 +17,10 @@
 
 #include "core/errors.hpp"
 #include "platform/mapped_view.hpp"
+#include "platform/posix_errors.hpp"
 
 namespace bnx {
 namespace {
-
-std::string Reason() { return std::strerror(errno); }
-
-[[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  throw RuntimeError(what + " '" + path + "': " + Reason());
-}
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -165,7 +159,7 @@ std::vector<std::string> List(const std::string& folder, bool foldersToo) {
   DIR* dir = ::opendir(native.c_str());
   if (dir == nullptr) {
     if (errno == ENOENT || errno == ENOTDIR) return names;
-    Fail("Cannot list the folder", folder);
+    FailWithErrno("Cannot list the folder", folder);
   }
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
@@ -191,7 +185,7 @@ void WritePieces(int fd, const std::vector<std::string_view>& pieces, const std:
     const ssize_t n = ::writev(fd, chunks.data() + next, count);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("Cannot write the file", path);
+      FailWithErrno("Cannot write the file", path);
     }
     // Past the pieces written whole; a piece written in part goes on from where it stopped.
     auto done = static_cast<std::size_t>(n);
@@ -215,11 +209,11 @@ class PosixPreparedWrite final : public PreparedWrite {
   }
 
   void Commit() override {
-    if (::fsync(fd_) != 0) Fail("Cannot write the file", path_);
+    if (::fsync(fd_) != 0) FailWithErrno("Cannot write the file", path_);
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0) Fail("Cannot write the file", path_);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Cannot write the file", path_);
+    if (closed != 0) FailWithErrno("Cannot write the file", path_);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) FailWithErrno("Cannot write the file", path_);
     committed_ = true;
     LastListedFolder().Made(target_);
     // Make the rename itself durable; a failure here loses nothing already visible.
@@ -252,11 +246,11 @@ std::unique_ptr<PosixPreparedWrite> PrepareReplacement(const std::string& path,
   if (exists) {
     if (S_ISDIR(old.st_mode)) {
       errno = EISDIR;
-      Fail("Cannot write the file", path);
+      FailWithErrno("Cannot write the file", path);
     }
     // A target that could not be written in place is refused as before, and left untouched.
     const int probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (probe < 0) Fail("Cannot write the file", path);
+    if (probe < 0) FailWithErrno("Cannot write the file", path);
     ::close(probe);
   }
 
@@ -270,7 +264,7 @@ std::unique_ptr<PosixPreparedWrite> PrepareReplacement(const std::string& path,
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) Fail("Cannot write the file", path);
+  if (fd < 0) FailWithErrno("Cannot write the file", path);
   auto write = std::make_unique<PosixPreparedWrite>(path, target, temp, fd);
 
   try {
@@ -282,9 +276,9 @@ std::unique_ptr<PosixPreparedWrite> PrepareReplacement(const std::string& path,
   }
   if (exists) {
     (void)::fchown(fd, old.st_uid, old.st_gid);  // only root may; others keep their own
-    if (::fchmod(fd, old.st_mode & 07777) != 0) Fail("Cannot write the file", path);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) FailWithErrno("Cannot write the file", path);
   } else if (sourceMode) {
-    if (::fchmod(fd, *sourceMode & 0777) != 0) Fail("Cannot write the file", path);
+    if (::fchmod(fd, *sourceMode & 0777) != 0) FailWithErrno("Cannot write the file", path);
   }
   // The new bytes may have come from files another program has changed in the meantime.
   CheckMappedFilesUnchanged(pieces);
@@ -302,11 +296,11 @@ void ReplaceAtomically(const std::string& path, std::string_view bytes, std::opt
 // Opens an ordinary file for reading, with its status; anything else fails as a read.
 int OpenOrdinary(const std::string& native, const std::string& path, struct stat& st) {
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot read the file", path);
+  if (fd < 0) FailWithErrno("Cannot read the file", path);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (errno == 0 || S_ISDIR(st.st_mode)) errno = EISDIR;
     ::close(fd);
-    Fail("Cannot read the file", path);
+    FailWithErrno("Cannot read the file", path);
   }
   return fd;
 }
@@ -328,7 +322,7 @@ std::string ReadOpen(int fd, const struct stat& st, const std::string& path) {
     const ssize_t n = ::pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("Cannot read the file", path);
+      FailWithErrno("Cannot read the file", path);
     }
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
@@ -369,20 +363,20 @@ void CopyBytes(int in, int out, const std::string& from, const std::string& to) 
       if (n == 0) return;
       if (n > 0 || errno == EINTR) continue;
       if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
-        Fail("Cannot write the file", to);
+        FailWithErrno("Cannot write the file", to);
       }
       inKernel = false;
       buffer.resize(1 << 16);
     }
     const ssize_t n = ::pread(in, buffer.data(), buffer.size(), inAt);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("Cannot read the file", from);
+    if (n < 0) FailWithErrno("Cannot read the file", from);
     if (n == 0) return;
     inAt += n;
     for (ssize_t done = 0; done < n;) {
       const ssize_t m = ::pwrite(out, buffer.data() + done, static_cast<std::size_t>(n - done), outAt);
       if (m < 0 && errno == EINTR) continue;
-      if (m < 0) Fail("Cannot write the file", to);
+      if (m < 0) FailWithErrno("Cannot write the file", to);
       done += m;
       outAt += m;
     }
@@ -397,14 +391,14 @@ bool CopyToNewFile(int in, const struct stat& st, const std::string& native, con
   int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
   if (fd < 0) {
     if (errno == EEXIST) return false;
-    Fail("Cannot write the file", to);
+    FailWithErrno("Cannot write the file", to);
   }
   LastListedFolder().Made(native);
   try {
     CopyBytes(in, fd, from, to);
     const int closed = ::close(fd);
     fd = -1;
-    if (closed != 0) Fail("Cannot write the file", to);
+    if (closed != 0) FailWithErrno("Cannot write the file", to);
   } catch (...) {
     if (fd >= 0) ::close(fd);
     ::unlink(native.c_str());
@@ -503,7 +497,7 @@ std::vector<std::string> PosixFileSystem::ListFiles(const std::string& folder) {
 
 void PosixFileSystem::CreateFolder(const std::string& path) {
   const std::string native = ResolvePosixPath(path);
-  if (::mkdir(native.c_str(), 0777) != 0) Fail("Cannot create the folder", path);
+  if (::mkdir(native.c_str(), 0777) != 0) FailWithErrno("Cannot create the folder", path);
   LastListedFolder().Made(native);
 }
 
