@@ -60,9 +60,8 @@ std::vector<std::string> List(const std::string& folder, const char* pattern, bo
 }
 
 // A file that exists but is marked read-only may not be replaced; it is refused before anything is
-// written, so that it stays as it is.
-void RefuseReadOnly(const std::string& path) {
-  const DWORD attributes = AttributesOf(path);
+// written, so that it stays as it is. `attributes` are those of `path` (see AttributesOf).
+void RefuseReadOnly(const std::string& path, DWORD attributes) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   if (IsDirectory(attributes) || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     FailWith("Cannot write the file", path, ERROR_ACCESS_DENIED);
@@ -148,7 +147,7 @@ void Win32FileSystem::CreateFolder(const std::string& path) {
 }
 
 void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
-  RefuseReadOnly(to);
+  RefuseReadOnly(to, AttributesOf(to));
   const DWORD error = WithRetry([&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
   if (error != ERROR_SUCCESS) FailWith("Cannot copy the file '" + from + "' to", to, error);
 }
@@ -206,8 +205,8 @@ class Win32PreparedWrite final : public PreparedWrite {
 
 std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& path,
                                                              std::vector<std::string_view> pieces) {
-  RefuseReadOnly(path);
   const DWORD oldAttributes = AttributesOf(path);
+  RefuseReadOnly(path, oldAttributes);
 
   // The new bytes go into a fresh file beside the target, so that the move stays on one volume and
   // replaces the target in one step.
