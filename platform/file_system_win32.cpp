@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "core/errors.hpp"
@@ -29,6 +30,21 @@ bool IsDirectory(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTO
 
 bool IsTransient(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+// Runs `step` until it succeeds, retrying as `retry` says while it fails with a sharing violation or
+// access denied; returns ERROR_SUCCESS or the last error code.
+DWORD WithRetry(const Win32FileSystem::Retry& retry, const std::function<bool()>& step) {
+  for (int attempt = 1;; ++attempt) {
+    if (step()) return ERROR_SUCCESS;
+    const DWORD error = ::GetLastError();
+    if (!IsTransient(error) || attempt >= retry.attempts) return error;
+    if (retry.wait) {
+      retry.wait(attempt);
+    } else {
+      ::Sleep(50u << (attempt - 1));
+    }
+  }
 }
 
 std::vector<std::string> List(const std::string& folder, const char* pattern, bool foldersToo) {
@@ -108,19 +124,6 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
 
 }  // namespace
 
-unsigned long Win32FileSystem::WithRetry(const std::function<bool()>& step) {
-  for (int attempt = 1;; ++attempt) {
-    if (step()) return ERROR_SUCCESS;
-    const DWORD error = ::GetLastError();
-    if (!IsTransient(error) || attempt >= retry_.attempts) return error;
-    if (retry_.wait) {
-      retry_.wait(attempt);
-    } else {
-      ::Sleep(50u << (attempt - 1));
-    }
-  }
-}
-
 bool Win32FileSystem::Exists(const std::string& path) { return Visible(AttributesOf(path)); }
 
 bool Win32FileSystem::IsOrdinaryFile(const std::string& path) {
@@ -148,7 +151,7 @@ void Win32FileSystem::CreateFolder(const std::string& path) {
 
 void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
   RefuseReadOnly(to, AttributesOf(to));
-  const DWORD error = WithRetry([&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
+  const DWORD error = WithRetry(retry_, [&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
   if (error != ERROR_SUCCESS) FailWith("Cannot copy the file '" + from + "' to", to, error);
 }
 
@@ -181,17 +184,17 @@ std::string Win32FileSystem::ReadFile(const std::string& path) {
 // New bytes written to a fresh file beside the target, waiting to be moved over it.
 class Win32PreparedWrite final : public PreparedWrite {
  public:
-  Win32PreparedWrite(std::string path, std::string temp, std::function<DWORD(const std::function<bool()>&)> retry)
-      : path_(std::move(path)), temp_(std::move(temp)), retry_(std::move(retry)) {}
+  Win32PreparedWrite(std::string path, std::string temp, const Win32FileSystem::Retry& retry)
+      : path_(std::move(path)), temp_(std::move(temp)), retry_(retry) {}
   ~Win32PreparedWrite() override {
     if (committed_) return;
     ::SetFileAttributesA(temp_.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileA(temp_.c_str());
   }
   void Commit() override {
-    const DWORD error = retry_([&] {
-      return ::MoveFileExA(temp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-             0;
+    const DWORD error = WithRetry(retry_, [&] {
+      return ::MoveFileExA(temp_.c_str(), path_.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     });
     if (error != ERROR_SUCCESS) FailWith("Cannot write the file", path_, error);
     committed_ = true;
@@ -199,7 +202,7 @@ class Win32PreparedWrite final : public PreparedWrite {
 
  private:
   std::string path_, temp_;
-  std::function<DWORD(const std::function<bool()>&)> retry_;
+  const Win32FileSystem::Retry& retry_;  // the settings of the file system that prepared the write
   bool committed_ = false;
 };
 
@@ -215,8 +218,7 @@ std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& 
     FailWith("Cannot write the file", path, ::GetLastError());
   }
   // Removes the fresh file again unless it is committed.
-  auto write = std::make_unique<Win32PreparedWrite>(
-      path, temp, [this](const std::function<bool()>& step) { return WithRetry(step); });
+  auto write = std::make_unique<Win32PreparedWrite>(path, temp, retry_);
   Handle file(
       ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) FailWith("Cannot write the file", path, ::GetLastError());

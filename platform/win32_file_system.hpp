@@ -37,10 +37,6 @@ class Win32FileSystem final : public FileSystem {
   std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override;
 
  private:
-  // Runs `step` until it succeeds, retrying while it fails with a sharing violation or access denied;
-  // returns 0 or the last error code.
-  unsigned long WithRetry(const std::function<bool()>& step);
-
   Retry retry_;
 };
 
