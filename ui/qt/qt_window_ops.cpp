@@ -99,7 +99,7 @@ QLabel* QtWindowOps::LinkWidget(LinkLabel label) const {
 void QtWindowOps::SetLinkCursor(LinkLabel label) { LinkWidget(label)->setCursor(HandCursor()); }
 
 void QtWindowOps::SetAboutPointer(Pointer pointer) {
-  QLabel* about = main_.Link("lblAbout2");
+  QLabel* about = LinkWidget(LinkLabel::kAbout);
   if (pointer == Pointer::kCustom) {
     about->setCursor(HandCursor());
   } else {
