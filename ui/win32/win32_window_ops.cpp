@@ -50,26 +50,31 @@ void Win32WindowOps::SetCreditGeometry(int left, int top, int width, int height)
   main_.Place("lblAbout", left, top, width, height);
 }
 
+Win32WindowOps::LinkControl Win32WindowOps::LinkPart(LinkLabel label) const {
+  switch (label) {
+    case LinkLabel::kCredit:
+      return {main_, "lblAbout"};
+    case LinkLabel::kAbout:
+      return {main_, "lblAbout2"};
+    case LinkLabel::kEmail:
+      return {about_, "lblEmail"};
+    case LinkLabel::kWebsite:
+      return {about_, "lblWebsite"};
+  }
+  return {main_, ""};  // no such label: SetPointer finds no control of that name and does nothing
+}
+
 void Win32WindowOps::SetLinkCursor(LinkLabel label) {
   main_.SetLinkCursor(hand_);
   about_.SetLinkCursor(hand_);
-  switch (label) {
-    case LinkLabel::kCredit:
-      main_.SetPointer("lblAbout", Pointer::kCustom);
-      break;
-    case LinkLabel::kAbout:
-      main_.SetPointer("lblAbout2", Pointer::kCustom);
-      break;
-    case LinkLabel::kEmail:
-      about_.SetPointer("lblEmail", Pointer::kCustom);
-      break;
-    case LinkLabel::kWebsite:
-      about_.SetPointer("lblWebsite", Pointer::kCustom);
-      break;
-  }
+  const LinkControl link = LinkPart(label);
+  link.window.SetPointer(link.name, Pointer::kCustom);
 }
 
-void Win32WindowOps::SetAboutPointer(Pointer pointer) { main_.SetPointer("lblAbout2", pointer); }
+void Win32WindowOps::SetAboutPointer(Pointer pointer) {
+  const LinkControl about = LinkPart(LinkLabel::kAbout);
+  about.window.SetPointer(about.name, pointer);
+}
 
 void Win32WindowOps::ShowAboutModal() { about_.ShowModal(); }
 

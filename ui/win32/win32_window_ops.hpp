@@ -40,6 +40,13 @@ class Win32WindowOps final : public WindowOps {
   [[noreturn]] void EndProgram() override;
 
  private:
+  // A link label: the window it is on and its control's name.
+  struct LinkControl {
+    FormWindow& window;
+    const char* name;
+  };
+  LinkControl LinkPart(LinkLabel label) const;
+
   FormWindow& main_;
   FormWindow& about_;
   HCURSOR hand_;
