@@ -67,14 +67,17 @@ CursorPicture ReadMonochromeCursor(const QByteArray& bytes) {
   return {image, hotSpot};
 }
 
-CursorPicture HandPicture() {
-  QFile file(QStringLiteral(":/bnx/hand.cur"));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return ReadMonochromeCursor(file.readAll());
+const CursorPicture& HandPicture() {
+  // Decoded once, for the picHand picture and for every cursor made from it.
+  static const CursorPicture hand = [] {
+    QFile file(QStringLiteral(":/bnx/hand.cur"));
+    return file.open(QIODevice::ReadOnly) ? ReadMonochromeCursor(file.readAll()) : CursorPicture{};
+  }();
+  return hand;
 }
 
 QCursor HandCursor() {
-  static const CursorPicture hand = HandPicture();
+  const CursorPicture& hand = HandPicture();
   return QCursor(QPixmap::fromImage(hand.image), hand.hotSpot.x(), hand.hotSpot.y());
 }
 

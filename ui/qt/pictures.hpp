@@ -18,7 +18,7 @@ struct CursorPicture {
 };
 CursorPicture ReadMonochromeCursor(const QByteArray& bytes);
 
-CursorPicture HandPicture();  // the hand with the raised index finger
+const CursorPicture& HandPicture();  // the hand with the raised index finger
 QCursor HandCursor();
 
 }  // namespace bnx::qt
