@@ -12,8 +12,9 @@ namespace bnx::win32 {
 // core's 8-bit bytes and go to the "A" functions unchanged, in the system code page.
 class Win32WindowOps final : public WindowOps {
  public:
+  // Until SetName, Name() is lblName's design-time text, as the window shows it.
   Win32WindowOps(FormWindow& main, FormWindow& about, HCURSOR hand)
-      : main_(main), about_(about), hand_(hand) {}
+      : main_(main), about_(about), hand_(hand), name_(main.Layout().Find("lblName").text) {}
 
   // What a change of txtPath runs; SetPath runs it too, once, before it returns.
   void SetPathChangedHandler(std::function<void()> handler) { pathChanged_ = std::move(handler); }
@@ -51,7 +52,7 @@ class Win32WindowOps final : public WindowOps {
   FormWindow& about_;
   HCURSOR hand_;
   std::function<void()> pathChanged_;
-  std::string name_ = "<Name>";
+  std::string name_;
 };
 
 }  // namespace bnx::win32
