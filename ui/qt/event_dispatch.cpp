@@ -1,13 +1,12 @@
 #include "ui/qt/event_dispatch.hpp"
 
-#include <QMessageBox>
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "core/handler_outcome.hpp"
 #include "core/window_ops.hpp"
+#include "ui/qt/message_box.hpp"
 #include "ui/qt/text_bytes.hpp"
 
 namespace bnx::qt {
@@ -43,11 +42,7 @@ void Dispatcher::Run(const std::function<void()>& handler) {
   }
   const std::string& error = outcome.error;
   if (ended_) return;  // a nested handler ended the program while this one was unwinding
-  QWidget* owner = errorOwner_ != nullptr && errorOwner_->isVisible() ? errorOwner_ : nullptr;
-  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), DisplayText(error),
-                  QMessageBox::Ok, owner);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  ShowMessageBox(QMessageBox::Critical, QString::fromLatin1(kErrorTitle), DisplayText(error), errorOwner_);
   End(1);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/qt/click_label.hpp"
 #include "ui/qt/event_dispatch.hpp"
 #include "ui/qt/main_window.hpp"
+#include "ui/qt/message_box.hpp"
 #include "ui/qt/picture_file.hpp"
 #include "ui/qt/pictures.hpp"
 #include "ui/qt/text_bytes.hpp"
@@ -135,10 +136,7 @@ void QtWindowOps::MessageBox(const std::string& text, int style, const std::stri
     default:
       break;
   }
-  QWidget* owner = main_.isVisible() ? &main_ : nullptr;
-  QMessageBox box(icon, FromBytes(title), DisplayText(text), QMessageBox::Ok, owner);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  ShowMessageBox(icon, FromBytes(title), DisplayText(text), &main_);
   StopIfEnded();
 }
 
