@@ -281,14 +281,11 @@ void FormWindow::ShowModal() {
   while (::IsWindowVisible(window_)) {
     const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
     if (got == 0) {
-      ::PostQuitMessage(static_cast<int>(message.wParam));  // for the loop outside
+      PassQuitOn(message);
       break;
     }
     if (got == -1) break;
-    if (!RouteDialogMessage(message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageA(&message);
-    }
+    DeliverMessage(message);
   }
   if (owner_ != nullptr) ::EnableWindow(owner_, TRUE);
   ::ShowWindow(window_, SW_HIDE);
@@ -302,6 +299,15 @@ bool FormWindow::RouteDialogMessage(MSG& message) {
   if (std::find(forms.begin(), forms.end(), root) == forms.end()) return false;
   return ::IsDialogMessageA(root, &message) != 0;
 }
+
+void FormWindow::DeliverMessage(MSG& message) {
+  if (!RouteDialogMessage(message)) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+}
+
+void FormWindow::PassQuitOn(const MSG& quit) { ::PostQuitMessage(static_cast<int>(quit.wParam)); }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {

@@ -50,6 +50,10 @@ class FormWindow {
 
   // Feeds a message to the keyboard navigation of the form it belongs to; true when it was used.
   static bool RouteDialogMessage(MSG& message);
+  // One message taken by a message loop: to the keyboard navigation, else translated and dispatched.
+  static void DeliverMessage(MSG& message);
+  // A nested loop that took the quit message posts it again, so that the loop outside it ends too.
+  static void PassQuitOn(const MSG& quit);
 
   std::function<void(const std::string& control)> onClick;   // buttons and link labels
   std::function<void(const std::string& control)> onChange;  // text boxes, by the user's hand

@@ -81,10 +81,7 @@ int Installer::Run(const std::string& programFolder) {
   MSG message;
   BOOL got;
   while ((got = ::GetMessageA(&message, nullptr, 0, 0)) != 0 && got != -1) {
-    if (!FormWindow::RouteDialogMessage(message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageA(&message);
-    }
+    FormWindow::DeliverMessage(message);
   }
   return got == 0 ? static_cast<int>(message.wParam) : 1;
 }

@@ -82,13 +82,10 @@ void Win32WindowOps::DoEvents() {
   MSG message;
   while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
-      ::PostQuitMessage(static_cast<int>(message.wParam));  // for the loop outside
+      FormWindow::PassQuitOn(message);
       return;
     }
-    if (!FormWindow::RouteDialogMessage(message)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageA(&message);
-    }
+    FormWindow::DeliverMessage(message);
   }
 }
 
