@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ struct Control {
 struct Line {
   const char* name;
   int x1, x2, y;
+
+  // Its ends, whichever way it was drawn.
+  int Left() const { return std::min(x1, x2); }
+  int Right() const { return std::max(x1, x2); }
 };
 
 enum class Frame {

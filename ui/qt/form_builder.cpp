@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -135,8 +134,8 @@ Controls BuildForm(const layout::Form& form, QWidget* window) {
     frame->setFrameShape(QFrame::HLine);
     frame->setFrameShadow(QFrame::Plain);
     frame->setLineWidth(1);
-    const int left = std::min(line.x1, line.x2), right = std::max(line.x1, line.x2);
-    frame->setGeometry(TwipsToPixels(left), TwipsToPixels(line.y), TwipsToPixels(right - left), 1);
+    frame->setGeometry(TwipsToPixels(line.Left()), TwipsToPixels(line.y),
+                       TwipsToPixels(line.Right() - line.Left()), 1);
     frame->show();
   }
 

@@ -405,8 +405,8 @@ void FormWindow::Paint() {
   HGDIOBJ old = ::SelectObject(dc, pen);
   for (const auto& line : form_.lines) {
     const int y = TwipsToPixels(line.y, dpi_);
-    const int from = TwipsToPixels(std::min(line.x1, line.x2), dpi_);
-    const int to = TwipsToPixels(std::max(line.x1, line.x2), dpi_);
+    const int from = TwipsToPixels(line.Left(), dpi_);
+    const int to = TwipsToPixels(line.Right(), dpi_);
     ::MoveToEx(dc, from, y, nullptr);
     ::LineTo(dc, to + 1, y);  // both ends drawn
   }
