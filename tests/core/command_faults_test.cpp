@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "command_fixture.hpp"
+#include "forwarding_file_system.hpp"
 
 namespace bnx {
 namespace {
@@ -14,40 +15,30 @@ using testing::Outcome;
 
 // Passes everything to a real file system but fails one chosen write (a folder made, a file copied or
 // written) with a run-time error, before anything of it is done.
-class FailingFileSystem : public FileSystem {
+class FailingFileSystem : public testing::ForwardingFileSystem {
  public:
-  explicit FailingFileSystem(FileSystem& inner) : inner_(inner) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
 
   int failAt = 0;  // counted from 1; 0 fails none
   int writes = 0;
 
-  bool Exists(const std::string& path) override { return inner_.Exists(path); }
-  bool IsOrdinaryFile(const std::string& path) override { return inner_.IsOrdinaryFile(path); }
-  bool IsFolder(const std::string& path) override { return inner_.IsFolder(path); }
-  std::vector<std::string> ListEntries(const std::string& folder) override {
-    return inner_.ListEntries(folder);
-  }
-  std::vector<std::string> ListFiles(const std::string& folder) override { return inner_.ListFiles(folder); }
-  std::string ReadFile(const std::string& path) override { return inner_.ReadFile(path); }
-
   void CreateFolder(const std::string& path) override {
     Count(path);
-    inner_.CreateFolder(path);
+    ForwardingFileSystem::CreateFolder(path);
   }
   void CopyFile(const std::string& from, const std::string& to) override {
     Count(to);
-    inner_.CopyFile(from, to);
+    ForwardingFileSystem::CopyFile(from, to);
   }
   void WriteFile(const std::string& path, std::string_view bytes) override {
     Count(path);
-    inner_.WriteFile(path, bytes);
+    ForwardingFileSystem::WriteFile(path, bytes);
   }
 
  private:
   void Count(const std::string& path) {
     if (++writes == failAt) throw RuntimeError("Injected failure writing '" + path + "'");
   }
-  FileSystem& inner_;
 };
 
 // The table and the ledger (none when absent) of a game folder.

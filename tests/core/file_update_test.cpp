@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/errors.hpp"
+#include "forwarding_file_system.hpp"
 #include "native_file_system.hpp"
 #include "temp_folder.hpp"
 
@@ -13,28 +14,25 @@ namespace {
 
 using testing::TempFolder;
 
+// The real files, held before the double's base is made so that it can pass them on.
+struct RealFiles {
+  testing::NativeFileSystem real;
+};
+
 // The real files, with chosen whole-file writes (counted from 1) failing before anything is written,
 // and chosen preparations of a write (counted from 1) failing as a full disk makes them fail.
-class FailingWrites : public FileSystem {
+class FailingWrites : private RealFiles, public testing::ForwardingFileSystem {
  public:
+  FailingWrites() : ForwardingFileSystem(real) {}
+
   std::set<int> failing;
   std::set<int> failingPreparations;
   int writes = 0;
   int preparations = 0;
 
-  bool Exists(const std::string& path) override { return real_.Exists(path); }
-  bool IsOrdinaryFile(const std::string& path) override { return real_.IsOrdinaryFile(path); }
-  bool IsFolder(const std::string& path) override { return real_.IsFolder(path); }
-  std::vector<std::string> ListEntries(const std::string& folder) override {
-    return real_.ListEntries(folder);
-  }
-  std::vector<std::string> ListFiles(const std::string& folder) override { return real_.ListFiles(folder); }
-  void CreateFolder(const std::string& path) override { real_.CreateFolder(path); }
-  void CopyFile(const std::string& from, const std::string& to) override { real_.CopyFile(from, to); }
-  std::string ReadFile(const std::string& path) override { return real_.ReadFile(path); }
   void WriteFile(const std::string& path, std::string_view bytes) override {
     if (failing.count(++writes)) throw RuntimeError("write " + std::to_string(writes) + " failed");
-    real_.WriteFile(path, bytes);
+    ForwardingFileSystem::WriteFile(path, bytes);
   }
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                               std::vector<std::string_view> pieces) override {
@@ -43,9 +41,6 @@ class FailingWrites : public FileSystem {
     }
     return FileSystem::PrepareWrite(path, std::move(pieces));
   }
-
- private:
-  testing::NativeFileSystem real_;
 };
 
 TEST(WriteInOrder, LeavesBothFilesAsTheyWereWheneverOneWriteFails) {

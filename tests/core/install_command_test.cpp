@@ -5,6 +5,7 @@
 #include "core/game_folder.hpp"
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
+#include "forwarding_file_system.hpp"
 
 namespace bnx {
 namespace {
@@ -260,21 +261,16 @@ namespace bnx {
 namespace {
 
 // The machine's files, with one path marked hidden as a Windows attribute would mark it.
-class HidingFileSystem : public FileSystem {
+class HidingFileSystem : public testing::ForwardingFileSystem {
  public:
-  HidingFileSystem(FileSystem& inner, std::string hidden) : inner_(inner), hidden_(std::move(hidden)) {}
-  bool Exists(const std::string& p) override { return p != hidden_ && inner_.Exists(p); }
-  bool IsOrdinaryFile(const std::string& p) override { return p != hidden_ && inner_.IsOrdinaryFile(p); }
-  bool IsFolder(const std::string& p) override { return inner_.IsFolder(p); }
-  std::vector<std::string> ListEntries(const std::string& f) override { return inner_.ListEntries(f); }
-  std::vector<std::string> ListFiles(const std::string& f) override { return inner_.ListFiles(f); }
-  void CreateFolder(const std::string& p) override { inner_.CreateFolder(p); }
-  void CopyFile(const std::string& a, const std::string& b) override { inner_.CopyFile(a, b); }
-  std::string ReadFile(const std::string& p) override { return inner_.ReadFile(p); }
-  void WriteFile(const std::string& p, std::string_view b) override { inner_.WriteFile(p, b); }
+  HidingFileSystem(FileSystem& inner, std::string hidden)
+      : ForwardingFileSystem(inner), hidden_(std::move(hidden)) {}
+  bool Exists(const std::string& p) override { return p != hidden_ && ForwardingFileSystem::Exists(p); }
+  bool IsOrdinaryFile(const std::string& p) override {
+    return p != hidden_ && ForwardingFileSystem::IsOrdinaryFile(p);
+  }
 
  private:
-  FileSystem& inner_;
   std::string hidden_;
 };
 
@@ -294,36 +290,27 @@ TEST(InstallCommandHiddenLedger, KeepsTheRecordsOfAHiddenLedger) {
 
 // The machine's files, where another program that takes no lock rewrites the table and the ledger
 // while the first file is copied.
-class MeddlingFileSystem : public FileSystem {
+class MeddlingFileSystem : public testing::ForwardingFileSystem {
  public:
   MeddlingFileSystem(FileSystem& inner, std::string gameFolder, std::string table, std::string ledger)
-      : inner_(inner),
+      : ForwardingFileSystem(inner),
         gameFolder_(std::move(gameFolder)),
         table_(std::move(table)),
         ledger_(std::move(ledger)) {}
-  bool Exists(const std::string& p) override { return inner_.Exists(p); }
-  bool IsOrdinaryFile(const std::string& p) override { return inner_.IsOrdinaryFile(p); }
-  bool IsFolder(const std::string& p) override { return inner_.IsFolder(p); }
-  std::vector<std::string> ListEntries(const std::string& f) override { return inner_.ListEntries(f); }
-  std::vector<std::string> ListFiles(const std::string& f) override { return inner_.ListFiles(f); }
-  void CreateFolder(const std::string& p) override { inner_.CreateFolder(p); }
   void CopyFile(const std::string& a, const std::string& b) override {
-    inner_.CopyFile(a, b);
+    Inner().CopyFile(a, b);
     if (meddled_) return;
     meddled_ = true;
-    inner_.WriteFile(TablePath(gameFolder_), table_);
-    inner_.WriteFile(LedgerPath(gameFolder_), ledger_);
+    Inner().WriteFile(TablePath(gameFolder_), table_);
+    Inner().WriteFile(LedgerPath(gameFolder_), ledger_);
   }
-  std::string ReadFile(const std::string& p) override { return inner_.ReadFile(p); }
-  void WriteFile(const std::string& p, std::string_view b) override { inner_.WriteFile(p, b); }
-  std::unique_ptr<FileView> ViewFile(const std::string& p) override { return inner_.ViewFile(p); }
+  std::unique_ptr<FileView> ViewFile(const std::string& p) override { return Inner().ViewFile(p); }
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& p,
                                               std::vector<std::string_view> b) override {
-    return inner_.PrepareWrite(p, std::move(b));
+    return Inner().PrepareWrite(p, std::move(b));
   }
 
  private:
-  FileSystem& inner_;
   std::string gameFolder_, table_, ledger_;
   bool meddled_ = false;
 };

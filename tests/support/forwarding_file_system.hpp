@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/file_system.hpp"
+
+namespace bnx::testing {
+
+// A file system double's base: every method a FileSystem must have passes to `inner`, so that a double
+// overrides only what it changes. CopyFiles, ViewFile, PrepareWrite and LockFile are left to
+// FileSystem's own defaults, which call back into this object's CopyFile, ReadFile and WriteFile: a
+// double that counts or fails those sees every copy and write the core makes.
+class ForwardingFileSystem : public FileSystem {
+ public:
+  explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  bool IsOrdinaryFile(const std::string& path) override { return inner_.IsOrdinaryFile(path); }
+  bool IsFolder(const std::string& path) override { return inner_.IsFolder(path); }
+  std::vector<std::string> ListEntries(const std::string& folder) override {
+    return inner_.ListEntries(folder);
+  }
+  std::vector<std::string> ListFiles(const std::string& folder) override { return inner_.ListFiles(folder); }
+  void CreateFolder(const std::string& path) override { inner_.CreateFolder(path); }
+  void CopyFile(const std::string& from, const std::string& to) override { inner_.CopyFile(from, to); }
+  std::string ReadFile(const std::string& path) override { return inner_.ReadFile(path); }
+  void WriteFile(const std::string& path, std::string_view bytes) override { inner_.WriteFile(path, bytes); }
+
+ protected:
+  FileSystem& Inner() { return inner_; }
+
+ private:
+  FileSystem& inner_;
+};
+
+}  // namespace bnx::testing
