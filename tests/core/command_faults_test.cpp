@@ -67,7 +67,7 @@ void Prepare(CommandFixture& f, bool withLedger) {
 Outcome RunFailing(CommandFixture& f, void (*command)(Session&), int failAt, int* writes = nullptr) {
   FailingFileSystem failing(f.fs);
   failing.failAt = failAt;
-  Session session{f.window, failing, f.settings, {}, f.session.filesPath, f.session.configPath};
+  Session session = f.SessionWith(failing);
   const Outcome outcome = CommandFixture::Run(command, session);
   if (writes != nullptr) *writes = failing.writes;
   return outcome;

@@ -71,6 +71,11 @@ struct CommandFixture : InstallerFixture {
   std::string Ledger() const { return game.Read("Data/InstalledItems.txt"); }
   bool HasLedger() const { return game.Has("Data/InstalledItems.txt"); }
 
+  // The fixture's session with the files `files` in the place of its own.
+  Session SessionWith(FileSystem& files) {
+    return Session{window, files, settings, {}, session.filesPath, session.configPath};
+  }
+
   Outcome Install() { return Run(InstallCommand, session); }
   Outcome Uninstall() { return Run(UninstallCommand, session); }
 

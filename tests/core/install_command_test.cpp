@@ -279,7 +279,7 @@ TEST(InstallCommandHiddenLedger, KeepsTheRecordsOfAHiddenLedger) {
   const std::string others = std::string(testing::kHeader) + "<-------------->\r\nAxe\r\n101 axe\r\n\r\n";
   f.game.Write("Data/InstalledItems.txt", others);
   HidingFileSystem hiding(f.fs, LedgerPath(f.game.str()));
-  Session session{f.window, hiding, f.settings, {}, f.session.filesPath, f.session.configPath};
+  Session session = f.SessionWith(hiding);
 
   ASSERT_EQ(testing::CommandFixture::Run(InstallCommand, session), testing::Outcome::kEnded);
 
@@ -322,7 +322,7 @@ TEST(InstallCommandMeddled, PlansAgainWhenTheTableAndLedgerChangeWhileTheFilesAr
   const std::string peerLedger =
       std::string(testing::kHeader) + "<-------------->\r\nPeer\r\n3 peer.dat\r\n\r\n";
   MeddlingFileSystem meddling(f.fs, f.game.str(), peerTable, peerLedger);
-  Session session{f.window, meddling, f.settings, {}, f.session.filesPath, f.session.configPath};
+  Session session = f.SessionWith(meddling);
 
   ASSERT_EQ(testing::CommandFixture::Run(InstallCommand, session), testing::Outcome::kEnded);
 
