@@ -32,6 +32,18 @@ inline Tags With(Tags tags, const std::string& tag, const std::string& value) {
   return tags;
 }
 
+// Config.dat with the tags, each written on lines of its own.
+inline std::string ConfigText(const Tags& tags) {
+  std::string config;
+  for (const auto& [tag, value] : tags) config += "<" + tag + ">\r\n" + value + "\r\n</" + tag + ">\r\n";
+  return config;
+}
+
+// The text of the last message box the window showed, or "(none)".
+inline std::string LastMessageOf(const RecordingWindow& window) {
+  return window.messages.empty() ? "(none)" : window.messages.back().text;
+}
+
 inline Tags FighterTags() {
   return {{"Name", "Zed"},
           {"Creator", "Someone"},
@@ -57,9 +69,7 @@ struct CommandFixture : InstallerFixture {
 
   // Writes Config.dat with the tags, the package files the fighter's script names, and sets lblName.
   void SetPackage(const Tags& tags) {
-    std::string config;
-    for (const auto& [tag, value] : tags) config += "<" + tag + ">\r\n" + value + "\r\n</" + tag + ">\r\n";
-    Package("Config.dat", config);
+    Package("Config.dat", ConfigText(tags));
     Package("zed.dat", "zed bytes");
     auto name = tags.find("Name");
     window.name = name == tags.end() ? "" : name->second;
@@ -86,7 +96,7 @@ struct CommandFixture : InstallerFixture {
     window.ended = false;
   }
 
-  std::string LastMessage() const { return window.messages.empty() ? "(none)" : window.messages.back().text; }
+  std::string LastMessage() const { return LastMessageOf(window); }
 
   static Outcome Run(void (*command)(Session&), Session& on) {
     try {

@@ -9,13 +9,6 @@
 
 namespace bnx::testing {
 
-// Config.dat with the tags, each written on lines of its own.
-inline std::string ConfigText(const Tags& tags) {
-  std::string config;
-  for (const auto& [tag, value] : tags) config += "<" + tag + ">\r\n" + value + "\r\n</" + tag + ">\r\n";
-  return config;
-}
-
 // A game folder with the installers that run on it, all below one temporary folder: the game in
 // parent/game, each package in parent/<package>/Files. A snapshot of the whole temporary folder shows
 // whatever a command writes outside the game folder.
@@ -48,7 +41,7 @@ struct InstallerRun {
   }
   Outcome Install() { return CommandFixture::Run(InstallCommand, session); }
   Outcome Uninstall() { return CommandFixture::Run(UninstallCommand, session); }
-  std::string LastMessage() const { return window.messages.empty() ? "(none)" : window.messages.back().text; }
+  std::string LastMessage() const { return LastMessageOf(window); }
 
   const TempFolder& root;
   const std::string files;  // below parent/
