@@ -6,11 +6,11 @@
 #include "core/commands.hpp"
 #include "core/errors.hpp"
 #include "installer_fixture.hpp"
+#include "ledger_text.hpp"
 
 namespace bnx::testing {
 
-inline constexpr const char* kHeader =
-    "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n";
+inline constexpr const char* kHeader = kLedgerHeader;
 
 // A table with two game fighters and nine backgrounds.
 inline constexpr const char* kTable =

@@ -6,6 +6,7 @@
 #include "core/credits.hpp"
 #include "core/game_folder.hpp"
 #include "installer_process.hpp"
+#include "ledger_text.hpp"
 #include "platform/registry_settings.hpp"
 #include "sample_pictures.hpp"
 #include "temp_folder.hpp"
@@ -19,8 +20,7 @@ using testing::PollUntil;
 using testing::TempFolder;
 using testing::TextOf;
 
-constexpr const char* kHeader =
-    "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n";
+constexpr const char* kHeader = testing::kLedgerHeader;
 constexpr const char* kTable =
     "[game]\r\n<object>\r\n1 fighter.dat\r\n2 "
     "fighter2.dat\r\n<object_end>\r\n<background>\r\n1\r\n<background_end>\r\n";

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ledger_text.hpp"
 #include "temp_folder.hpp"
 
 namespace bnx::testing {
@@ -15,10 +16,6 @@ using Tags = std::vector<std::pair<std::string, std::string>>;
 
 // Config.dat with each tag and its value on lines of their own, CR LF throughout.
 std::string ConfigDat(const Tags& tags);
-
-// The header of a ledger as the installer writes it.
-inline constexpr const char* kLedgerHeader =
-    "This file documents the installed items in the game.\r\nDo not touch or delete this file!\r\n";
 
 // A temporary folder holding a program folder (`program/`, with the package in `program/Files/`),
 // a game folder (`game/` with data, sprite and bg) and the user's configuration folder (`config/`),
