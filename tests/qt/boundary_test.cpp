@@ -1,6 +1,5 @@
 // The edges between the core and Qt: texts as bytes, the settings file, the hand cursor file, links,
 // and the event dispatch that turns program end and run-time errors into the end of the process.
-#include <QDesktopServices>
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
@@ -13,6 +12,7 @@
 #include "ui/qt/pictures.hpp"
 #include "ui/qt/qt_settings_store.hpp"
 #include "ui/qt/text_bytes.hpp"
+#include "url_catcher.hpp"
 
 namespace {
 
@@ -26,14 +26,6 @@ class CountingSettings : public bnx::SettingsStore {
   }
   void Set(const std::string&, const std::string&, const std::string&, const std::string&) override {}
   void Flush() override { ++flushes; }
-};
-
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened << url; }
 };
 
 }  // namespace
@@ -142,14 +134,10 @@ class BoundaryTest : public QObject {
   }
 
   void executeLink_opensTheAddressAndNothingForAnAlteredOne() {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("https", &catcher, "open");
-    QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+    bnx::testing::UrlCatcher catcher({"https", "mailto"});
     QVERIFY(bnx::qt::ExecuteLink("https://www.example.org/items"));
     QVERIFY(bnx::qt::ExecuteLink("mailto:author@example.org"));
     QVERIFY(!bnx::qt::ExecuteLink(""));
-    QDesktopServices::unsetUrlHandler("https");
-    QDesktopServices::unsetUrlHandler("mailto");
     QCOMPARE(catcher.opened,
              (QList<QUrl>{QUrl("https://www.example.org/items"), QUrl("mailto:author@example.org")}));
   }

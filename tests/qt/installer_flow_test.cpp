@@ -1,6 +1,5 @@
 // The real installer window driven as a player would, on real temporary folders: start-up, typing the
 // folder, Install and Uninstall to the end, Browse, the About window, the links and closing the window.
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,20 +12,14 @@
 #include "ui/qt/click_label.hpp"
 #include "ui/qt/folder_browse.hpp"
 #include "ui/qt/installer.hpp"
+#include "url_catcher.hpp"
 
 using bnx::testing::kLedgerHeader;
 using bnx::testing::ModalAnswers;
 using bnx::testing::PackageFixture;
+using bnx::testing::UrlCatcher;
 
 namespace {
-
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened << url; }
-};
 
 const char* kTable =
     "<object>\r\n1, fighters/one.def\r\n2, fighters/two.def\r\n<object_end>\r\n"
@@ -344,9 +337,7 @@ class InstallerFlowTest : public QObject {
   void links_openTheSiteAndANewMail() {
     fixture_->WriteFighter("Kim");
     fixture_->Remember(fixture_->Game());
-    UrlCatcher catcher;
-    for (const char* scheme : {"http", "https", "mailto"})
-      QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    UrlCatcher catcher({"http", "https", "mailto"});
     ModalAnswers player;
     bnx::qt::Installer installer;
     QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
@@ -359,7 +350,6 @@ class InstallerFlowTest : public QObject {
     });
     Click(w.Link("lblAbout2"));
     QTRY_VERIFY(!w.About().isVisible());
-    for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);
 
     const QUrl site(QString::fromStdString(bnx::CreditLinkTarget()));
     QVERIFY(site.scheme().startsWith("http"));
