@@ -14,16 +14,13 @@
 #include "ui/qt/installer.hpp"
 #include "url_catcher.hpp"
 
+using bnx::testing::kGameTable;
 using bnx::testing::kLedgerHeader;
 using bnx::testing::ModalAnswers;
 using bnx::testing::PackageFixture;
 using bnx::testing::UrlCatcher;
 
 namespace {
-
-const char* kTable =
-    "<object>\r\n1, fighters/one.def\r\n2, fighters/two.def\r\n<object_end>\r\n"
-    "<background>\r\n1, bg/sky.def\r\n<background_end>\r\n";
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
@@ -402,7 +399,7 @@ class InstallerFlowTest : public QObject {
     installer.Window().Button("cmdInstall")->click();
     QVERIFY(player.boxes.empty());
     QVERIFY(!fixture_->Root().Has("game/data/InstalledItems.txt"));
-    QCOMPARE(fixture_->Root().Read("game/data/data.txt"), std::string(kTable));
+    QCOMPARE(fixture_->Root().Read("game/data/data.txt"), std::string(kGameTable));
   }
 
  private:

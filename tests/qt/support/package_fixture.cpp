@@ -44,11 +44,7 @@ void PackageFixture::WritePicture(const std::filesystem::path& relativeToFiles, 
   image.save(Q(Files() / relativeToFiles));
 }
 
-void PackageFixture::WriteTable() const {
-  root_.Write("game/data/data.txt",
-              "<object>\r\n1, fighters/one.def\r\n2, fighters/two.def\r\n<object_end>\r\n"
-              "<background>\r\n1, bg/sky.def\r\n<background_end>\r\n");
-}
+void PackageFixture::WriteTable() const { root_.Write("game/data/data.txt", kGameTable); }
 
 void PackageFixture::Remember(const std::filesystem::path& folder) const {
   QSettings settings(QSettings::IniFormat, QSettings::UserScope, "bnxItemsInstaller", "bnxItemsInstaller");

@@ -17,6 +17,11 @@ using Tags = std::vector<std::pair<std::string, std::string>>;
 // Config.dat with each tag and its value on lines of their own, CR LF throughout.
 std::string ConfigDat(const Tags& tags);
 
+// The game's table that PackageFixture::WriteTable writes: two fighters and one background.
+inline constexpr const char* kGameTable =
+    "<object>\r\n1, fighters/one.def\r\n2, fighters/two.def\r\n<object_end>\r\n"
+    "<background>\r\n1, bg/sky.def\r\n<background_end>\r\n";
+
 // A temporary folder holding a program folder (`program/`, with the package in `program/Files/`),
 // a game folder (`game/` with data, sprite and bg) and the user's configuration folder (`config/`),
 // which QSettings is pointed at for the test.
@@ -35,7 +40,7 @@ class PackageFixture {
   void WriteFighter(const std::string& name, const std::string& type = "0") const;
   void WritePicture(const std::filesystem::path& relativeToFiles, QColor colour, int width = 40,
                     int height = 20) const;
-  // The game's table with two fighters and one background.
+  // The game's table kGameTable.
   void WriteTable() const;
   // The remembered game folder, written where the installer's settings live.
   void Remember(const std::filesystem::path& folder) const;
