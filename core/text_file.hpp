@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/file_system.hpp"
@@ -14,9 +13,8 @@ std::vector<std::string> ReadLines(FileSystem& fs, const std::string& path);
 // A text file as its readers rebuild it: every line followed by CR LF.
 std::string ReadText(FileSystem& fs, const std::string& path);
 
-// A whole-file write: the text followed by one more CR LF, replacing the file atomically.
-void WriteWhole(FileSystem& fs, const std::string& path, std::string_view text);
-// The same, for a text that is not needed afterwards: the CR LF goes onto it, so a big text is not copied.
+// A whole-file write: the text followed by one more CR LF, replacing the file atomically. The text is
+// not needed afterwards: the CR LF goes onto it, so a big text is not copied.
 void WriteWhole(FileSystem& fs, const std::string& path, std::string&& text);
 
 }  // namespace bnx
