@@ -243,20 +243,13 @@ SplicedText TableWithoutLines(std::string_view table, const std::vector<std::str
 }
 
 template std::vector<int> GetUsedIds(const std::vector<std::string>&, int);
-template std::vector<int> GetUsedIds(const std::vector<std::string_view>&, int);
 template std::vector<int> GetUsedIds(const LineRange&, int);
-template std::optional<int> FindFreeId(const std::vector<std::string>&, int);
 template std::optional<int> FindFreeId(const LineRange&, int);
 template bool HasHeadLine(const std::vector<std::string>&, int);
-template bool HasHeadLine(const std::vector<std::string_view>&, int);
 template bool HasHeadLine(const LineRange&, int);
 template std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::string>&, int,
                                                              std::string_view);
-template std::optional<std::vector<std::string_view>> InsertEntry(const std::vector<std::string_view>&, int,
-                                                                  std::string_view);
 template std::vector<std::string> RemoveLines(const std::vector<std::string>&,
                                               const std::vector<std::string>&);
-template std::vector<std::string_view> RemoveLines(const std::vector<std::string_view>&,
-                                                   const std::vector<std::string>&);
 
 }  // namespace bnx

@@ -11,8 +11,8 @@
 // The game's object table Data\Data.txt, as lines: an object section and a background section, each
 // from a line beginning with its head tag to a line equal to its end line. The first number of a
 // section line is an id. Every function here works on the lines alone; the commands read and write.
-// The lines are a list of texts or of views into the file's bytes (SplitLineViews), or the file's bytes
-// walked line by line (LineRange), which spares a table of a hundred thousand lines any list of them.
+// The lines are a list of texts, or the file's bytes walked line by line (LineRange), which spares a
+// table of a hundred thousand lines any list of them.
 namespace bnx {
 
 inline constexpr int kHighestId = 32767;
@@ -41,7 +41,7 @@ std::vector<int> GetUsedIds(const Lines& lines, int itemType);
 std::optional<int> GetFreeId(const std::vector<int>& used, int itemType);
 
 // GetFreeId of the table's used ids, found without listing them.
-template <class Lines = std::vector<std::string>>
+template <class Lines>
 std::optional<int> FindFreeId(const Lines& lines, int itemType);
 
 // The entry template with every "<id>" replaced by the id in decimal.
@@ -52,8 +52,7 @@ bool HasHeadLine(const Lines& lines, int itemType);
 
 // The table with the entry's lines inserted after the offset-th line that follows the section's first
 // head line; a section too short for the offset gets the entry right before its end line, or at the
-// end of the table when it has none. None when the table has no head line for the item type. Views
-// of the entry's lines point into `entry`.
+// end of the table when it has none. None when the table has no head line for the item type.
 template <class Line = std::string>
 std::optional<std::vector<Line>> InsertEntry(const std::vector<Line>& lines, int itemType,
                                              std::string_view entry);
@@ -73,22 +72,16 @@ std::optional<SplicedText> TableWithEntry(std::string_view table, int itemType, 
 // more CR LF of a whole-file write, as ranges of `table` where it already has that form.
 SplicedText TableWithoutLines(std::string_view table, const std::vector<std::string>& recorded);
 
-// Built in object_table.cpp for texts, for views and for a file's bytes.
+// Built in object_table.cpp for the kinds of lines the program and its tests pass: texts, and a file's
+// bytes.
 extern template std::vector<int> GetUsedIds(const std::vector<std::string>&, int);
-extern template std::vector<int> GetUsedIds(const std::vector<std::string_view>&, int);
 extern template std::vector<int> GetUsedIds(const LineRange&, int);
-extern template std::optional<int> FindFreeId(const std::vector<std::string>&, int);
 extern template std::optional<int> FindFreeId(const LineRange&, int);
 extern template bool HasHeadLine(const std::vector<std::string>&, int);
-extern template bool HasHeadLine(const std::vector<std::string_view>&, int);
 extern template bool HasHeadLine(const LineRange&, int);
 extern template std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::string>&, int,
                                                                     std::string_view);
-extern template std::optional<std::vector<std::string_view>> InsertEntry(const std::vector<std::string_view>&,
-                                                                         int, std::string_view);
 extern template std::vector<std::string> RemoveLines(const std::vector<std::string>&,
                                                      const std::vector<std::string>&);
-extern template std::vector<std::string_view> RemoveLines(const std::vector<std::string_view>&,
-                                                          const std::vector<std::string>&);
 
 }  // namespace bnx

@@ -55,7 +55,6 @@ std::string JoinWithCrLf(const std::vector<Line>& lines) {
   return text;
 }
 template std::string JoinWithCrLf(const std::vector<std::string>&);
-template std::string JoinWithCrLf(const std::vector<std::string_view>&);
 
 std::vector<std::string> SplitAt(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;

@@ -89,11 +89,10 @@ std::string RebuildText(std::string_view bytes);
 // CR LF. Checked in one pass over the bytes without looking for lines, far faster than walking them.
 bool IsRebuiltForm(std::string_view bytes);
 
-// Every line followed by CR LF; the lines are texts or views.
+// Every line followed by CR LF.
 template <class Line = std::string>
 std::string JoinWithCrLf(const std::vector<Line>& lines);
 extern template std::string JoinWithCrLf(const std::vector<std::string>&);
-extern template std::string JoinWithCrLf(const std::vector<std::string_view>&);
 
 // Splits at every occurrence of a non-empty separator, left to right, as the game's tools do:
 // an empty text gives no pieces; a text ending in the separator gives an empty last piece.
