@@ -48,7 +48,6 @@ Package ReadPackage(Session& session) {
 // a table of a hundred thousand lines is neither copied nor listed.
 struct InstallPlan {
   int id;
-  std::string entry;
   std::unique_ptr<FileView> table;
   std::unique_ptr<FileView> ledger;  // none when there is no ledger yet
   SplicedText tableText;
@@ -88,7 +87,7 @@ std::unique_ptr<InstallPlan> PlanInstall(Session& session, const Package& packag
                                  std::string(section.head) +
                                  "\" section of Data\\Data.txt, so the item cannot be installed.");
   }
-  std::string entry = MakeEntry(package.entryTemplate, *id);
+  const std::string entry = MakeEntry(package.entryTemplate, *id);
   // A record that reads back cut in two would leave table lines that no uninstall can find.
   if (!RecordReadsBack(package.name, entry)) {
     ShowErrorAndEnd(session,
@@ -100,8 +99,8 @@ std::unique_ptr<InstallPlan> PlanInstall(Session& session, const Package& packag
   std::unique_ptr<FileView> ledger = ViewLedger(session, gameFolder);
   SplicedText ledgerText = AppendRecord(
       ledger ? std::optional<std::string_view>(ledger->Bytes()) : std::nullopt, package.name, entry);
-  return std::make_unique<InstallPlan>(InstallPlan{*id, std::move(entry), std::move(table), std::move(ledger),
-                                                   std::move(tableText), std::move(ledgerText)});
+  return std::make_unique<InstallPlan>(
+      InstallPlan{*id, std::move(table), std::move(ledger), std::move(tableText), std::move(ledgerText)});
 }
 
 // The table and the ledger are still the files the plan was made from.
