@@ -1,6 +1,7 @@
 #include "core/package_config.hpp"
 
 #include "core/errors.hpp"
+#include "core/fatal_message.hpp"
 #include "core/text_file.hpp"
 #include "core/text_lines.hpp"
 
@@ -25,8 +26,7 @@ std::string GetConfig(Session& session, const std::string& name) {
   TagCut cut = CutTag(ReadText(session.fs, session.configPath), name);
   if (cut.status == TagCut::Status::kFound) return std::move(cut.value);
   if (cut.status == TagCut::Status::kMissing) {
-    session.window.MessageBox("The tag " + name + " cannot be found.", kMsgCritical, kErrorTitle);
-    session.window.EndProgram();
+    ShowErrorAndEnd(session, "The tag " + name + " cannot be found.");
   }
   throw RuntimeError("The value of the tag " + name + " in '" + session.configPath +
                      "' is too short to read: it needs a line break after <" + name + "> and before </" +

@@ -1,6 +1,7 @@
 #include "core/startup.hpp"
 
 #include "core/credits.hpp"
+#include "core/fatal_message.hpp"
 #include "core/game_folder.hpp"
 #include "core/ledger.hpp"
 #include "core/package_config.hpp"
@@ -39,8 +40,7 @@ void RunStartup(Session& session, const std::string& programFolder) {
   session.filesPath = programFolder + "\\Files";
   session.configPath = session.filesPath + "\\Config.dat";
   if (!session.fs.IsOrdinaryFile(session.configPath)) {
-    window.MessageBox("The configuration file 'config.dat' does not exist", kMsgCritical, kErrorTitle);
-    window.EndProgram();
+    ShowErrorAndEnd(session, "The configuration file 'config.dat' does not exist");
   }
 
   window.SetName(GetConfig(session, "Name"));
