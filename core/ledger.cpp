@@ -164,13 +164,14 @@ bool HoldsRecord(std::string_view bytes, std::string_view name) {
   return false;
 }
 
+bool LedgerHoldsRecord(FileSystem& fs, const std::string& gameFolder, std::string_view name) {
+  const std::string path = LedgerPath(gameFolder);
+  return fs.IsOrdinaryFile(path) && HoldsRecord(fs.ViewFile(path)->Bytes(), name);
+}
+
 bool IsInstalled(Session& session) {
   session.window.SetCreditCaption(CreditLine());
-  const std::string path = LedgerPath(session.window.Path());
-  bool installed = false;
-  if (session.fs.IsOrdinaryFile(path)) {
-    installed = HoldsRecord(session.fs.ViewFile(path)->Bytes(), session.window.Name());
-  }
+  const bool installed = LedgerHoldsRecord(session.fs, session.window.Path(), session.window.Name());
   session.window.EnableCommands(!installed, installed);
   return installed;
 }

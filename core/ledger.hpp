@@ -34,6 +34,9 @@ std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view n
 // the bytes themselves: the installed check runs at every keystroke in the folder box, and a ledger of
 // thousands of records is neither rebuilt nor copied part by part for it.
 bool HoldsRecord(std::string_view bytes, std::string_view name);
+// Whether the ledger of `gameFolder` is an ordinary file whose bytes hold a record named `name`, as
+// HoldsRecord finds it.
+bool LedgerHoldsRecord(FileSystem& fs, const std::string& gameFolder, std::string_view name);
 
 // The installed check: enables Uninstall when the ledger of the folder in txtPath holds a record named
 // like lblName, otherwise Install. Restores the credit line first.

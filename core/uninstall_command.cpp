@@ -24,11 +24,7 @@ namespace {
 
 // Whether the ledger holds the item's record, before the lock, without working out the removal.
 void CheckInstalled(Session& session, const std::string& gameFolder, const std::string& name) {
-  const std::string ledgerPath = LedgerPath(gameFolder);
-  if (!session.fs.IsOrdinaryFile(ledgerPath) ||
-      !HoldsRecord(session.fs.ViewFile(ledgerPath)->Bytes(), name)) {
-    ReportNotInstalled(session, name);
-  }
+  if (!LedgerHoldsRecord(session.fs, gameFolder, name)) ReportNotInstalled(session, name);
 }
 
 }  // namespace
