@@ -19,15 +19,10 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 std::string RebuildText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + 2);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    const std::size_t cr = bytes.find('\r', start);
-    const std::size_t end = cr == std::string_view::npos ? bytes.size() : cr;
-    text.append(bytes.substr(start, end - start)).append(kCrLf);
-    if (cr == std::string_view::npos) break;
-    start = cr + 1;
-    if (start < bytes.size() && bytes[start] == '\n') ++start;
-  }
+  ForEachLine(bytes, [&](std::string_view line) {
+    text.append(line).append(kCrLf);
+    return true;
+  });
   return text;
 }
 
