@@ -52,14 +52,9 @@ void CopyOrReport(Session& session, const ScriptLine& line, const std::string& f
 void RunFolderLine(Session& session, const ScriptLine& line, const std::string& from, const std::string& to) {
   // A folder that cannot be created is no copy failure: its RuntimeError goes to the platform's report.
   if (!session.fs.Exists(to)) session.fs.CreateFolder(to);
-  std::vector<std::string> names;
   try {
-    names = session.fs.ListFiles(from);
-  } catch (const RuntimeError&) {
-    ReportCopyError(session, line);
-  }
-  // All at once, so that the file layer can look the destination folder up once for every name.
-  try {
+    const std::vector<std::string> names = session.fs.ListFiles(from);
+    // All at once, so that the file layer can look the destination folder up once for every name.
     session.fs.CopyFiles(from, names, to);
   } catch (const RuntimeError&) {
     ReportCopyError(session, line);
