@@ -76,34 +76,6 @@ StoredWalk RemoveStoredRecord(std::string_view bytes, std::string_view name, Rec
   return StoredWalk::kFound;
 }
 
-}  // namespace
-
-std::string LedgerPath(const std::string& gameFolder) { return gameFolder + "\\Data\\InstalledItems.txt"; }
-
-std::vector<std::string> SplitParts(std::string_view ledgerText) {
-  return SplitAt(ledgerText, SeparatorLine());
-}
-
-std::string FirstLine(std::string_view part) { return std::string(part.substr(0, part.find(kCrLf))); }
-
-std::vector<std::string> FurtherLines(std::string_view part) {
-  std::vector<std::string> pieces = SplitAt(part, kCrLf);
-  if (!pieces.empty()) pieces.erase(pieces.begin());
-  return pieces;
-}
-
-std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view name) {
-  // Part 0 is the header block, so an item named like its first line is not installed.
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    // The first line compared in place: a ledger of thousands of records gets no copy of each.
-    const std::string_view part = parts[i];
-    if (!part.empty() && part.substr(0, part.find(kCrLf)) == name) return i;
-  }
-  return 0;
-}
-
-namespace {
-
 // In the rebuilt text every line ends with CR LF and no line holds a CR, so a separator is a line that
 // ends with the sixteen characters, and the part after it begins with the next line. A part's first
 // line is that line, or, when that line ends with the separator too, what stands before it there (the
@@ -143,6 +115,30 @@ bool BeginsLineAfterSeparator(std::string_view bytes, std::size_t at) {
 bool EndsLine(std::string_view bytes, std::size_t at) { return at == bytes.size() || bytes[at] == '\r'; }
 
 }  // namespace
+
+std::string LedgerPath(const std::string& gameFolder) { return gameFolder + "\\Data\\InstalledItems.txt"; }
+
+std::vector<std::string> SplitParts(std::string_view ledgerText) {
+  return SplitAt(ledgerText, SeparatorLine());
+}
+
+std::string FirstLine(std::string_view part) { return std::string(part.substr(0, part.find(kCrLf))); }
+
+std::vector<std::string> FurtherLines(std::string_view part) {
+  std::vector<std::string> pieces = SplitAt(part, kCrLf);
+  if (!pieces.empty()) pieces.erase(pieces.begin());
+  return pieces;
+}
+
+std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view name) {
+  // Part 0 is the header block, so an item named like its first line is not installed.
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    // The first line compared in place: a ledger of thousands of records gets no copy of each.
+    const std::string_view part = parts[i];
+    if (!part.empty() && part.substr(0, part.find(kCrLf)) == name) return i;
+  }
+  return 0;
+}
 
 bool HoldsRecord(std::string_view bytes, std::string_view name) {
   // A line never holds a CR; an empty name is the rare case of an empty first line, walked for.
