@@ -6,7 +6,7 @@
 #include "core/session.hpp"
 #include "headless_window.hpp"
 #include "null_settings.hpp"
-#include "platform/posix_file_system.hpp"
+#include "platform/file_system_posix.hpp"
 
 namespace bnx::bench {
 

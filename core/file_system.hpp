@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,7 +7,7 @@
 
 namespace bnx {
 
-// An exclusive lock taken by FileSystem::LockFile, held for as long as the object lives.
+// An exclusive lock taken by FileSystem::TryLockFile, held for as long as the object lives.
 class FileLock {
  public:
   virtual ~FileLock() = default;
@@ -85,13 +84,13 @@ class FileSystem {
   virtual std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                                       std::vector<std::string_view> pieces);
 
-  // Takes the exclusive lock of the file at `path`, which is created empty when absent, waiting up to
-  // `patience` while another holder, in this process or another, has it. None when it is still held
-  // then; a file that can be neither created nor opened raises RuntimeError. The file is left in place.
-  // File systems that no other installer can reach need no lock: by default every call gets one.
-  virtual std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) {
+  // Takes the exclusive lock of the file at `path` when no other holder, in this process or another,
+  // has it now; none, at once, when one has it (WaitForLock in core/game_lock.hpp waits). The file is
+  // created empty when absent and left in place; a file that can be neither created nor opened raises
+  // RuntimeError. File systems that no other installer can reach need no lock: by default every call
+  // gets one.
+  virtual std::unique_ptr<FileLock> TryLockFile(const std::string& path) {
     (void)path;
-    (void)patience;
     return std::make_unique<FileLock>();
   }
 };

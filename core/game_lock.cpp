@@ -1,5 +1,7 @@
 #include "core/game_lock.hpp"
 
+#include <thread>
+
 #include "core/fatal_message.hpp"
 
 namespace bnx {
@@ -12,8 +14,20 @@ std::string BusyText() {
   return "Another installer is at work on this game folder. Wait until it has finished, then try again.";
 }
 
+std::unique_ptr<FileLock> WaitForLock(FileSystem& fs, const std::string& path,
+                                      std::chrono::milliseconds patience) {
+  // The same pause on every platform: short beside the patience, long beside one try.
+  constexpr std::chrono::milliseconds kPause{10};
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (std::unique_ptr<FileLock> lock = fs.TryLockFile(path)) return lock;
+    if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+    std::this_thread::sleep_for(kPause);
+  }
+}
+
 std::unique_ptr<FileLock> LockGameFolder(Session& session, const std::string& gameFolder) {
-  std::unique_ptr<FileLock> lock = session.fs.LockFile(LockPath(gameFolder), session.lockPatience);
+  std::unique_ptr<FileLock> lock = WaitForLock(session.fs, LockPath(gameFolder), session.lockPatience);
   if (!lock) ShowErrorAndEnd(session, BusyText());
   return lock;
 }

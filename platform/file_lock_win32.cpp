@@ -1,7 +1,6 @@
-#include <chrono>
-
+#include "platform/file_system_win32.hpp"
 #include "platform/last_error.hpp"
-#include "platform/win32_file_system.hpp"
+#include "platform/owned_handle_win32.hpp"
 #include "platform/windows_api.hpp"
 
 namespace bnx {
@@ -12,55 +11,41 @@ namespace {
 // drops it when the handle is closed or the process ends.
 class RangeLock final : public FileLock {
  public:
-  explicit RangeLock(HANDLE file) : file_(file) {}
+  explicit RangeLock(FileHandle file) : file_(std::move(file)) {}
   ~RangeLock() override {
     OVERLAPPED at = {};
-    ::UnlockFileEx(file_, 0, 1, 0, &at);
-    ::CloseHandle(file_);
+    ::UnlockFileEx(file_.get(), 0, 1, 0, &at);
   }
-  RangeLock(const RangeLock&) = delete;
-  RangeLock& operator=(const RangeLock&) = delete;
 
  private:
-  HANDLE file_;
+  FileHandle file_;
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 }  // namespace
 
-std::unique_ptr<FileLock> Win32FileSystem::LockFile(const std::string& path,
-                                                    std::chrono::milliseconds patience) {
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+std::unique_ptr<FileLock> Win32FileSystem::TryLockFile(const std::string& path) {
+  FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   // On a folder that may not be written an existing lock file still keeps other installers in step; when
   // there is none, the reason the lock file could not be made is the one to tell.
-  if (file == INVALID_HANDLE_VALUE) {
+  if (!file.valid()) {
     const DWORD cannotCreate = ::GetLastError();
     if (cannotCreate == ERROR_ACCESS_DENIED || cannotCreate == ERROR_WRITE_PROTECT) {
-      file = ::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+      file = FileHandle(::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    if (file == INVALID_HANDLE_VALUE) FailWith("Cannot open the lock file", path, cannotCreate);
+    if (!file.valid()) FailWith("Cannot open the lock file", path, cannotCreate);
   }
 
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  for (;;) {
-    OVERLAPPED at = {};
-    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-      return std::make_unique<RangeLock>(file);
-    }
-    const DWORD error = ::GetLastError();
-    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
-      ::CloseHandle(file);
-      FailWith("Cannot lock the file", path, error);
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ::CloseHandle(file);
-      return nullptr;
-    }
-    ::Sleep(10);
+  OVERLAPPED at = {};
+  if (::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    return std::make_unique<RangeLock>(std::move(file));
   }
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return nullptr;
+  FailWith("Cannot lock the file", path, error);
 }
 
 }  // namespace bnx

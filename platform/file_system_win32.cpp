@@ -1,9 +1,11 @@
+#include "platform/file_system_win32.hpp"
+
 #include <functional>
 #include <limits>
 
 #include "core/errors.hpp"
 #include "platform/last_error.hpp"
-#include "platform/win32_file_system.hpp"
+#include "platform/owned_handle_win32.hpp"
 #include "platform/windows_api.hpp"
 
 namespace bnx {
@@ -52,8 +54,8 @@ std::vector<std::string> List(const std::string& folder, const char* pattern, bo
   if (folder.empty()) return names;
   const std::string search = folder + (IsSeparator(folder.back()) ? "" : "\\") + pattern;
   WIN32_FIND_DATAA found;
-  HANDLE find = ::FindFirstFileA(search.c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) {
+  const FindHandle find(::FindFirstFileA(search.c_str(), &found));
+  if (!find.valid()) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
         error == ERROR_INVALID_NAME) {
@@ -68,9 +70,8 @@ std::vector<std::string> List(const std::string& folder, const char* pattern, bo
     if ((attributes & (kNotVisible | FILE_ATTRIBUTE_DEVICE)) != 0) continue;
     if (IsDirectory(attributes) && !foldersToo) continue;
     names.push_back(name);
-  } while (::FindNextFileA(find, &found));
+  } while (::FindNextFileA(find.get(), &found));
   const DWORD error = ::GetLastError();
-  ::FindClose(find);
   if (error != ERROR_NO_MORE_FILES) FailWith("Cannot list the folder", folder, error);
   return names;
 }
@@ -90,25 +91,6 @@ std::string FolderOf(const std::string& path) {
   if (separator == 0 || path[separator - 1] == ':') return path.substr(0, separator + 1);
   return path.substr(0, separator);
 }
-
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  bool Close() {
-    if (!valid()) return true;
-    const bool closed = ::CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
   constexpr std::size_t kChunk = 1u << 30;
@@ -156,9 +138,9 @@ void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
 }
 
 std::string Win32FileSystem::ReadFile(const std::string& path) {
-  Handle file(::CreateFileA(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) FailWith("Cannot read the file", path, ::GetLastError());
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(file.get(), &size)) FailWith("Cannot read the file", path, ::GetLastError());
@@ -219,7 +201,7 @@ std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& 
   }
   // Removes the fresh file again unless it is committed.
   auto write = std::make_unique<Win32PreparedWrite>(path, temp, retry_);
-  Handle file(
+  FileHandle file(
       ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) FailWith("Cannot write the file", path, ::GetLastError());
   for (const std::string_view piece : pieces) WriteAll(file.get(), piece, path);

@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "core/file_system.hpp"
+#include "platform/owned_handle_posix.hpp"
 
 // Files read by mapping them into memory, on POSIX systems. A command reads the game's table and ledger
 // this way: their bytes are the disk cache's own pages, neither copied nor held in memory of the
 // program's own, which on a big table is most of a command's time.
 namespace bnx {
 
-// A view of the whole open ordinary file `fd`, whose status is `st`, which takes over the descriptor;
+// A view of the whole open ordinary file `file`, whose status is `st`, which takes the descriptor over;
 // none, the descriptor left to the caller, when the file cannot be mapped (an empty file, a file system
 // without mappings) and is to be read instead. `native` is its path on the system, `path` the one that
 // names it in messages.
-std::unique_ptr<FileView> MapWholeFile(int fd, const struct stat& st, const std::string& native,
+std::unique_ptr<FileView> MapWholeFile(Descriptor& file, const struct stat& st, const std::string& native,
                                        const std::string& path);
 
 // The two statuses are of the same file with the same size and time of its last change: every write to

@@ -70,8 +70,14 @@ std::set<const MappedView*> live;
 
 class MappedView final : public FileView {
  public:
-  MappedView(int fd, const struct stat& st, std::string native, std::string path, void* start, Slot& slot)
-      : fd_(fd), status_(st), native_(std::move(native)), path_(std::move(path)), start_(start), slot_(slot) {
+  MappedView(Descriptor file, const struct stat& st, std::string native, std::string path, void* start,
+             Slot& slot)
+      : file_(std::move(file)),
+        status_(st),
+        native_(std::move(native)),
+        path_(std::move(path)),
+        start_(start),
+        slot_(slot) {
     const std::lock_guard<std::mutex> guard(liveMutex);
     live.insert(this);
   }
@@ -83,7 +89,6 @@ class MappedView final : public FileView {
     slot_.start.store(0);
     slot_.size.store(0);
     ::munmap(start_, Size());
-    ::close(fd_);
   }
   std::string_view Bytes() const override { return {static_cast<const char*>(start_), Size()}; }
 
@@ -91,7 +96,7 @@ class MappedView final : public FileView {
   // The mapped file itself has not been written since: what was read from it is one version of it.
   bool ContentUnchanged() const {
     struct stat now;
-    return ::fstat(fd_, &now) == 0 && SameContent(now, status_);
+    return ::fstat(file_.get(), &now) == 0 && SameContent(now, status_);
   }
   const std::string& Path() const { return path_; }
   // One of the pieces lies in the mapping.
@@ -109,7 +114,7 @@ class MappedView final : public FileView {
 
  private:
   std::size_t Size() const { return static_cast<std::size_t>(status_.st_size); }
-  int fd_;
+  Descriptor file_;
   struct stat status_;
   std::string native_;
   std::string path_;
@@ -129,7 +134,7 @@ bool SameFileAt(const std::string& native, const struct stat& before) {
   return ::stat(native.c_str(), &now) == 0 && SameContent(now, before);
 }
 
-std::unique_ptr<FileView> MapWholeFile(int fd, const struct stat& st, const std::string& native,
+std::unique_ptr<FileView> MapWholeFile(Descriptor& file, const struct stat& st, const std::string& native,
                                        const std::string& path) {
   const auto size = static_cast<std::size_t>(st.st_size);
   Slot* free = nullptr;
@@ -144,7 +149,7 @@ std::unique_ptr<FileView> MapWholeFile(int fd, const struct stat& st, const std:
   void* start = MAP_FAILED;
   if (free != nullptr && size > 0) {
     InstallHandlerOnce();
-    start = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    start = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
   }
   if (start == MAP_FAILED) {
     if (free != nullptr) free->start.store(0);
@@ -152,7 +157,7 @@ std::unique_ptr<FileView> MapWholeFile(int fd, const struct stat& st, const std:
   }
   free->size.store(size);
   free->start.store(reinterpret_cast<std::uintptr_t>(start));
-  return std::make_unique<MappedView>(fd, st, native, path, start, *free);
+  return std::make_unique<MappedView>(std::move(file), st, native, path, start, *free);
 }
 
 void CheckMappedFilesUnchanged(const std::vector<std::string_view>& pieces) {

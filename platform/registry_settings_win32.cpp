@@ -1,25 +1,8 @@
+#include "platform/owned_handle_win32.hpp"
 #include "platform/registry_settings.hpp"
 #include "platform/windows_api.hpp"
 
 namespace bnx {
-namespace {
-
-class Key {
- public:
-  Key() = default;
-  ~Key() {
-    if (key_ != nullptr) ::RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY* out() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
-}  // namespace
 
 std::string RegistrySettings::KeyPath(const std::string& app, const std::string& section) {
   return "Software\\VB and VBA Program Settings\\" + app + "\\" + section;
@@ -27,9 +10,9 @@ std::string RegistrySettings::KeyPath(const std::string& app, const std::string&
 
 std::string RegistrySettings::Get(const std::string& app, const std::string& section, const std::string& key,
                                   const std::string& fallback) {
-  Key handle;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(app, section).c_str(), 0, KEY_QUERY_VALUE, handle.out()) !=
-      ERROR_SUCCESS) {
+  RegistryKey handle;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(app, section).c_str(), 0, KEY_QUERY_VALUE,
+                      handle.Receive()) != ERROR_SUCCESS) {
     return fallback;
   }
   DWORD type = 0;
@@ -56,9 +39,9 @@ std::string RegistrySettings::Get(const std::string& app, const std::string& sec
 
 void RegistrySettings::Set(const std::string& app, const std::string& section, const std::string& key,
                            const std::string& value) {
-  Key handle;
+  RegistryKey handle;
   if (::RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(app, section).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_SET_VALUE, nullptr, handle.out(), nullptr) != ERROR_SUCCESS) {
+                        KEY_SET_VALUE, nullptr, handle.Receive(), nullptr) != ERROR_SUCCESS) {
     return;
   }
   ::RegSetValueExA(handle.get(), key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),

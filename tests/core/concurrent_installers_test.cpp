@@ -162,7 +162,7 @@ TEST(TwoInstallersAtOnce, OneThatWaitsInVainSaysAnotherInstallerIsAtWorkAndChang
     }
     pair.first.window.messages.clear();
     testing::NativeFileSystem other;
-    const auto held = other.LockFile(LockPath(pair.sandbox.GamePath()), 0ms);
+    const auto held = other.TryLockFile(LockPath(pair.sandbox.GamePath()));
     ASSERT_NE(held, nullptr);
     const auto before = pair.sandbox.Snapshot();
     pair.first.session.lockPatience = 200ms;

@@ -12,7 +12,7 @@
 #include "core/text_lines.hpp"
 #include "fuzz_support.hpp"
 #include "memory_settings.hpp"
-#include "platform/posix_file_system.hpp"
+#include "platform/file_system_posix.hpp"
 #include "recording_window.hpp"
 
 namespace {

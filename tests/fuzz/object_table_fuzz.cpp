@@ -14,7 +14,7 @@
 #include "core/text_file.hpp"
 #include "core/text_lines.hpp"
 #include "fuzz_support.hpp"
-#include "platform/posix_file_system.hpp"
+#include "platform/file_system_posix.hpp"
 
 namespace {
 

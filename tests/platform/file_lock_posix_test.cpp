@@ -4,7 +4,8 @@
 
 #include <chrono>
 
-#include "platform/posix_file_system.hpp"
+#include "core/game_lock.hpp"
+#include "platform/file_system_posix.hpp"
 #include "temp_folder.hpp"
 
 namespace bnx {
@@ -29,7 +30,7 @@ TEST_F(FileLockPosixTest, ExcludesAnotherProcessUntilItEnds) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // Holds the lock until told to end; the system drops it with the process.
-    auto lock = fs.LockFile(At("x.lock"), 0ms);
+    auto lock = fs.TryLockFile(At("x.lock"));
     char byte = lock ? 'y' : 'n';
     (void)!::write(ready[1], &byte, 1);
     (void)!::read(go[0], &byte, 1);
@@ -38,11 +39,11 @@ TEST_F(FileLockPosixTest, ExcludesAnotherProcessUntilItEnds) {
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'y');
-  EXPECT_EQ(fs.LockFile(At("x.lock"), 50ms), nullptr);
+  EXPECT_EQ(WaitForLock(fs, At("x.lock"), 50ms), nullptr);
   (void)!::write(go[1], &byte, 1);
   int status = 0;
   ::waitpid(child, &status, 0);
-  EXPECT_NE(fs.LockFile(At("x.lock"), 0ms), nullptr);
+  EXPECT_NE(fs.TryLockFile(At("x.lock")), nullptr);
   for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
 

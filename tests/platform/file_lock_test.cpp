@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/errors.hpp"
+#include "core/game_lock.hpp"
 #include "native_file_system.hpp"
 #include "temp_folder.hpp"
 
@@ -23,7 +24,7 @@ class FileLockTest : public ::testing::Test {
 TEST_F(FileLockTest, CreatesTheLockFileEmptyAndLeavesItInPlace) {
   temp.MakeFolder("data");
   {
-    auto lock = fs.LockFile(At("Data\\InstalledItems.lock"), 0ms);
+    auto lock = fs.TryLockFile(At("Data\\InstalledItems.lock"));
     ASSERT_NE(lock, nullptr);
     EXPECT_EQ(temp.Read("data/InstalledItems.lock"), "");
   }
@@ -31,29 +32,29 @@ TEST_F(FileLockTest, CreatesTheLockFileEmptyAndLeavesItInPlace) {
 }
 
 TEST_F(FileLockTest, ASecondHolderWaitsItsPatienceThenGetsNone) {
-  auto first = fs.LockFile(At("x.lock"), 0ms);
+  auto first = fs.TryLockFile(At("x.lock"));
   ASSERT_NE(first, nullptr);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(fs.LockFile(At("x.lock"), 150ms), nullptr);
+  EXPECT_EQ(WaitForLock(fs, At("x.lock"), 150ms), nullptr);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
   first.reset();
-  EXPECT_NE(fs.LockFile(At("x.lock"), 0ms), nullptr);
+  EXPECT_NE(fs.TryLockFile(At("x.lock")), nullptr);
 }
 
 TEST_F(FileLockTest, ALockReleasedWhileTheSecondWaitsIsTakenAtOnce) {
-  auto first = fs.LockFile(At("x.lock"), 0ms);
+  auto first = fs.TryLockFile(At("x.lock"));
   ASSERT_NE(first, nullptr);
   std::thread releaser([&] {
     std::this_thread::sleep_for(50ms);
     first.reset();
   });
-  EXPECT_NE(fs.LockFile(At("x.lock"), 5s), nullptr);
+  EXPECT_NE(WaitForLock(fs, At("x.lock"), 5s), nullptr);
   releaser.join();
 }
 
 TEST_F(FileLockTest, AFolderThatIsNotThereRaisesARuntimeErrorNamingTheFile) {
   try {
-    fs.LockFile(At("Missing\\x.lock"), 0ms);
+    fs.TryLockFile(At("Missing\\x.lock"));
     FAIL() << "no error";
   } catch (const RuntimeError& error) {
     EXPECT_NE(std::string(error.what()).find("Cannot open the lock file '" + At("Missing\\x.lock") + "'"),

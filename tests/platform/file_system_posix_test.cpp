@@ -1,3 +1,5 @@
+#include "platform/file_system_posix.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "core/errors.hpp"
-#include "platform/posix_file_system.hpp"
 #include "temp_folder.hpp"
 
 namespace bnx {

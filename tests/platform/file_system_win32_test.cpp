@@ -1,9 +1,10 @@
+#include "platform/file_system_win32.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "core/errors.hpp"
-#include "platform/win32_file_system.hpp"
 #include "platform/windows_api.hpp"
 #include "temp_folder.hpp"
 

@@ -9,7 +9,7 @@
 namespace bnx::testing {
 
 // A file system double's base: every method a FileSystem must have passes to `inner`, so that a double
-// overrides only what it changes. CopyFiles, ViewFile, PrepareWrite and LockFile are left to
+// overrides only what it changes. CopyFiles, ViewFile, PrepareWrite and TryLockFile are left to
 // FileSystem's own defaults, which call back into this object's CopyFile, ReadFile and WriteFile: a
 // double that counts or fails those sees every copy and write the core makes.
 class ForwardingFileSystem : public FileSystem {

@@ -3,9 +3,9 @@
 // The file system of the platform the tests are built for, so that one test of the core runs on
 // Linux against PosixFileSystem and under Windows (or Wine) against Win32FileSystem.
 #if defined(_WIN32)
-#include "platform/win32_file_system.hpp"
+#include "platform/file_system_win32.hpp"
 #else
-#include "platform/posix_file_system.hpp"
+#include "platform/file_system_posix.hpp"
 #endif
 
 namespace bnx::testing {

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/session.hpp"
-#include "platform/posix_file_system.hpp"
+#include "platform/file_system_posix.hpp"
 #include "ui/qt/event_dispatch.hpp"
 #include "ui/qt/main_window.hpp"
 #include "ui/qt/qt_settings_store.hpp"

@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 #include <optional>
 
-#include "platform/posix_file_system.hpp"
+#include "platform/file_system_posix.hpp"
 
 namespace bnx::qt {
 

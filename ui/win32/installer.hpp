@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/session.hpp"
+#include "platform/file_system_win32.hpp"
 #include "platform/registry_settings.hpp"
-#include "platform/win32_file_system.hpp"
 #include "ui/win32/event_dispatch.hpp"
 #include "ui/win32/form_window.hpp"
 #include "ui/win32/win32_window_ops.hpp"

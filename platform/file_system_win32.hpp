@@ -34,7 +34,7 @@ class Win32FileSystem final : public FileSystem {
   void WriteFile(const std::string& path, std::string_view bytes) override;
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                               std::vector<std::string_view> pieces) override;
-  std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override;
+  std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;
 
  private:
   Retry retry_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/file_system.hpp"
+#include "platform/path_resolution_posix.hpp"
 
 namespace bnx {
 
@@ -26,10 +27,7 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<FileView> ViewFile(const std::string& path) override;
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                               std::vector<std::string_view> pieces) override;
-  std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override;
+  std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;
 };
-
-// The native path that a "\"-separated path of the installer names (see PosixFileSystem).
-std::string ResolvePosixPath(const std::string& path);
 
 }  // namespace bnx

@@ -1,0 +1,81 @@
+#include "platform/file_copy_posix.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/atomic_replace_posix.hpp"
+#include "platform/file_read_posix.hpp"
+#include "platform/path_resolution_posix.hpp"
+#include "platform/posix_errors.hpp"
+
+namespace bnx {
+namespace {
+
+// Everything of the open file `in` into the open file `out`, in the kernel where the file system can,
+// else through a buffer.
+void CopyBytes(int in, int out, const std::string& from, const std::string& to) {
+  loff_t inAt = 0, outAt = 0;
+  bool inKernel = true;
+  std::string buffer;
+  for (;;) {
+    if (inKernel) {
+      const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt, std::size_t{1} << 30, 0);
+      if (n == 0) return;
+      if (n > 0 || errno == EINTR) continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+        FailWithErrno("Cannot write the file", to);
+      }
+      inKernel = false;
+      buffer.resize(1 << 16);
+    }
+    const ssize_t n = ::pread(in, buffer.data(), buffer.size(), inAt);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailWithErrno("Cannot read the file", from);
+    if (n == 0) return;
+    inAt += n;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t m = ::pwrite(out, buffer.data() + done, static_cast<std::size_t>(n - done), outAt);
+      if (m < 0 && errno == EINTR) continue;
+      if (m < 0) FailWithErrno("Cannot write the file", to);
+      done += m;
+      outAt += m;
+    }
+  }
+}
+
+// Copies the open file `in` (status `st`) into `native`, a file made for it with the source's permission
+// bits less the umask, as cp makes it; a copy that cannot be finished is removed again. False, with nothing
+// done, when something (a symbolic link included) is there already.
+bool CopyToNewFile(int in, const struct stat& st, const std::string& native, const std::string& from,
+                   const std::string& to) {
+  Descriptor out(::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+  if (!out.valid()) {
+    if (errno == EEXIST) return false;
+    FailWithErrno("Cannot write the file", to);
+  }
+  NoteMadeEntry(native);
+  try {
+    CopyBytes(in, out.get(), from, to);
+    if (!out.Close()) FailWithErrno("Cannot write the file", to);
+  } catch (...) {
+    out.Close();
+    ::unlink(native.c_str());
+    throw;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CopyResolved(const std::string& source, const std::string& target, const std::string& from,
+                  const std::string& to) {
+  struct stat st;
+  const Descriptor in = OpenOrdinary(source, from, st);
+  if (CopyToNewFile(in.get(), st, target, from, to)) return;
+  ReplaceAtomically(to, ReadOpen(in.get(), st, from), st.st_mode);
+}
+
+}  // namespace bnx
