@@ -34,6 +34,8 @@ class HeadlessWindow final : public WindowOps {
   void SetLinkCursor(LinkLabel) override {}
   void SetAboutPointer(Pointer) override {}
   void ShowAboutModal() override {}
+  std::string ChooseFolder() override { return {}; }
+  void OpenLink(const std::string&) override {}
   void DoEvents() override {}
   void MessageBox(const std::string&, int, const std::string& title) override { lastTitle = title; }
   [[noreturn]] void EndProgram() override { throw ProgramEnded{}; }

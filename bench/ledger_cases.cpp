@@ -6,6 +6,7 @@
 #include "bench_case.hpp"
 #include "bench_session.hpp"
 #include "core/ledger.hpp"
+#include "core/window_events.hpp"
 #include "inputs.hpp"
 #include "tool_run.hpp"
 

@@ -11,7 +11,8 @@ constexpr const char* kNamedCandidates[] = {"BNX_v1.9", "BNX_v1.9c"};
 bool CheckPath(Session& session, const std::string& path, bool alert) {
   bool valid = session.fs.Exists(path);
   if (valid) {
-    // Every marker is looked at, even after one is missing.
+    // Every marker is probed, even after one is missing. A probe changes nothing, so only the number of
+    // probes depends on it: three for every folder that exists, whichever marker it lacks.
     for (const char* marker : kMarkers) {
       if (!session.fs.Exists(path + marker)) valid = false;
     }
@@ -23,7 +24,8 @@ bool CheckPath(Session& session, const std::string& path, bool alert) {
     }
     return false;
   }
-  // Written at every pass, also when unchanged.
+  // Written at every pass, also when unchanged: every installer of this kind shares the entry, so the
+  // folder that passed last, in whichever of them, is the one the next installer opens on.
   session.settings.Set(kSettingsApp, kSettingsSection, kSettingsKey, path);
   return true;
 }
@@ -44,7 +46,9 @@ void DetectGameFolder(Session& session) {
         return;
       }
     }
-    // The root's entries are listed once; the named candidates come round again here and fail again.
+    // The root's entries are listed once, before the walk, so the probes of CheckPath cannot change what
+    // is walked. The named candidates are not left out: they come round again here and fail again, which
+    // changes nothing.
     for (const std::string& name : fs.ListEntries(root)) {
       if (name == "." || name == "..") continue;
       const std::string path = root + name;

@@ -1,6 +1,5 @@
 #include "core/ledger.hpp"
 
-#include "core/credits.hpp"
 #include "core/text_file.hpp"
 #include "core/text_lines.hpp"
 
@@ -131,7 +130,7 @@ std::vector<std::string> FurtherLines(std::string_view part) {
 }
 
 std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view name) {
-  // Part 0 is the header block, so an item named like its first line is not installed.
+  // `parts[0]` is the header block, so an item named like its first line is not installed.
   for (std::size_t i = 1; i < parts.size(); ++i) {
     // The first line compared in place: a ledger of thousands of records gets no copy of each.
     const std::string_view part = parts[i];
@@ -163,13 +162,6 @@ bool HoldsRecord(std::string_view bytes, std::string_view name) {
 bool LedgerHoldsRecord(FileSystem& fs, const std::string& gameFolder, std::string_view name) {
   const std::string path = LedgerPath(gameFolder);
   return fs.IsOrdinaryFile(path) && HoldsRecord(fs.ViewFile(path)->Bytes(), name);
-}
-
-bool IsInstalled(Session& session) {
-  session.window.SetCreditCaption(CreditLine());
-  const bool installed = LedgerHoldsRecord(session.fs, session.window.Path(), session.window.Name());
-  session.window.EnableCommands(!installed, installed);
-  return installed;
 }
 
 std::string CleanedText(std::string_view bytes) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/session.hpp"
+#include "core/file_system.hpp"
 #include "core/spliced_text.hpp"
 
 // The shared ledger Data\InstalledItems.txt: two header lines, then per installed item a separator
@@ -18,8 +18,8 @@ inline constexpr std::string_view kRecordSeparator = "<-------------->";
 
 std::string LedgerPath(const std::string& gameFolder);
 
-// The ledger text (every line followed by CR LF) split at every separator line: part 0 is the header
-// block, parts 1 and up are the records. An empty text gives no parts.
+// The ledger text (every line followed by CR LF) split at every separator line: `parts[0]` is the header
+// block, `parts[1]` and up are the records. An empty text gives no parts.
 std::vector<std::string> SplitParts(std::string_view ledgerText);
 // A part's text up to its first CR LF.
 std::string FirstLine(std::string_view part);
@@ -37,10 +37,6 @@ bool HoldsRecord(std::string_view bytes, std::string_view name);
 // Whether the ledger of `gameFolder` is an ordinary file whose bytes hold a record named `name`, as
 // HoldsRecord finds it.
 bool LedgerHoldsRecord(FileSystem& fs, const std::string& gameFolder, std::string_view name);
-
-// The installed check: enables Uninstall when the ledger of the folder in txtPath holds a record named
-// like lblName, otherwise Install. Restores the credit line first.
-bool IsInstalled(Session& session);
 
 // What CleanText leaves of a file's bytes: its non-empty lines, each followed by CR LF, then one CR LF.
 std::string CleanedText(std::string_view bytes);
@@ -60,8 +56,8 @@ SplicedText AppendRecord(std::optional<std::string_view> existing, std::string_v
 // the entry ends in the separator, which would split the record at that line.
 bool RecordReadsBack(std::string_view name, std::string_view entry);
 
-// The ledger text rebuilt from its parts without part `index` (0 drops nothing): part 0, then every
-// other part after a line break and a separator line. No parts give an empty part 0.
+// The ledger text rebuilt from its parts without `parts[index]` (0 drops nothing): the header block,
+// then every other part after a line break and a separator line. No parts give an empty header block.
 std::string RebuiltWithout(const std::vector<std::string>& parts, std::size_t index);
 // What a whole-file write of RebuiltWithout followed by CleanText leaves in the ledger.
 std::string LedgerWithoutRecord(const std::vector<std::string>& parts, std::size_t index);

@@ -3,13 +3,15 @@
 #include "core/credits.hpp"
 #include "core/fatal_message.hpp"
 #include "core/game_folder.hpp"
-#include "core/ledger.hpp"
+#include "core/main_window_geometry.hpp"
 #include "core/package_config.hpp"
+#include "core/window_events.hpp"
 
 namespace bnx {
 namespace {
 
-// The picture is tested and loaded by two separate reads of the Image tag.
+// Tested and loaded by two reads of the Image tag, as every installer of this kind does it: GetConfig
+// keeps nothing between calls, so each step sees Config.dat as it stands then.
 void ShowPicture(Session& session) {
   if (session.fs.IsOrdinaryFile(session.filesPath + "\\" + GetConfig(session, "Image"))) {
     session.window.SetPicture(session.filesPath + "\\" + GetConfig(session, "Image"));
@@ -18,7 +20,9 @@ void ShowPicture(Session& session) {
   }
 }
 
-// The Type value compared as text: each comparison reads the tag again.
+// The Type value compared as text, so that a package shows the topic every installer of this kind shows
+// for it: "00" or "0 " is a Background here, although the commands read it as a number (core/item_type)
+// and install a fighter. Each comparison reads the tag again, as GetConfig keeps nothing.
 std::string TopicWord(Session& session) {
   if (GetConfig(session, "Type") == "0") return "Fighter";
   if (GetConfig(session, "Type") == "1") return "Weapon";
@@ -33,7 +37,9 @@ void RunStartup(Session& session, const std::string& programFolder) {
     window.SetLinkCursor(label);
   }
 
-  // Each SetPath runs the installed check against the design-time lblName, before the package is read.
+  // Each SetPath runs the installed check (the change notification) while lblName still holds its
+  // design-time text, the package being unread; the buttons the window opens with are set by the check
+  // after the name, below.
   window.SetPath(RememberedFolder(session));
   if (window.Path() == kNoRememberedFolder) DetectGameFolder(session);
 
@@ -55,7 +61,7 @@ void RunStartup(Session& session, const std::string& programFolder) {
   IsInstalled(session);
 
   window.SetCreditCaption(CreditLine());
-  window.SetCreditGeometry(kCreditLeft, kCreditTop, kCreditWidth, kCreditHeight);
+  window.SetCreditGeometry(kCreditBox.left, kCreditBox.top, kCreditBox.width, kCreditBox.height);
   window.SetOuterSize(kMainOuterWidth, kMainOuterHeight);
 }
 

@@ -1,11 +1,21 @@
 #include "core/window_events.hpp"
 
+#include "core/credits.hpp"
 #include "core/game_folder.hpp"
 #include "core/ledger.hpp"
 
 namespace bnx {
 
+bool IsInstalled(Session& session) {
+  session.window.SetCreditCaption(CreditLine());
+  const bool installed = LedgerHoldsRecord(session.fs, session.window.Path(), session.window.Name());
+  session.window.EnableCommands(!installed, installed);
+  return installed;
+}
+
 void OnPathChanged(Session& session) { IsInstalled(session); }
+
+void OnBrowseClicked(Session& session) { OnFolderChosen(session, session.window.ChooseFolder()); }
 
 void OnFolderChosen(Session& session, const std::string& chosen) {
   if (chosen.empty()) return;
@@ -22,5 +32,9 @@ void OnAboutClicked(Session& session) {
   session.window.ShowAboutModal();
   session.window.SetAboutPointer(Pointer::kCustom);
 }
+
+void OnCreditClicked(Session& session) { session.window.OpenLink(CreditLinkTarget()); }
+void OnEmailClicked(Session& session) { session.window.OpenLink(EmailLinkTarget()); }
+void OnWebsiteClicked(Session& session) { session.window.OpenLink(WebsiteLinkTarget()); }
 
 }  // namespace bnx

@@ -11,7 +11,12 @@ inline constexpr int kMsgCritical = 16;
 inline constexpr const char* kErrorTitle = "Error";
 
 // The four labels that open something when clicked and show the hand cursor.
-enum class LinkLabel { kCredit /* lblAbout */, kAbout /* lblAbout2 */, kEmail /* lblEmail */, kWebsite /* lblWebsite */ };
+enum class LinkLabel {
+  kCredit /* lblAbout */,
+  kAbout /* lblAbout2 */,
+  kEmail /* lblEmail */,
+  kWebsite /* lblWebsite */
+};
 
 // The mouse pointer of a link label: the ordinary arrow, or the hand cursor.
 enum class Pointer { kDefault, kCustom };
@@ -44,7 +49,7 @@ class WindowOps {
 
   virtual void EnableCommands(bool install, bool uninstall) = 0;  // cmdInstall, cmdUninstall
 
-  virtual void SetCreditCaption(const std::string& text) = 0;                  // lblAbout
+  virtual void SetCreditCaption(const std::string& text) = 0;                    // lblAbout
   virtual void SetCreditGeometry(int left, int top, int width, int height) = 0;  // lblAbout
 
   // Gives a link label the hand cursor held by picHand.
@@ -54,6 +59,13 @@ class WindowOps {
 
   // Shows the About window modally; returns when it has been closed.
   virtual void ShowAboutModal() = 0;
+
+  // The folder picker of cmdBrowse, modal to the main window and titled by the prompt above txtPath:
+  // the chosen folder's full path, or the empty text when the player cancelled.
+  virtual std::string ChooseFolder() = 0;
+  // Opens a web or "mailto:" address with the player's own program, without waiting. The empty text,
+  // which an altered link gives, opens nothing; a failure to open shows nothing.
+  virtual void OpenLink(const std::string& address) = 0;
   // Lets pending window events run.
   virtual void DoEvents() = 0;
 

@@ -9,6 +9,7 @@
 #include "core/credits.hpp"
 #include "core/errors.hpp"
 #include "core/text_lines.hpp"
+#include "core/window_events.hpp"
 #include "session_fixture.hpp"
 
 namespace bnx {

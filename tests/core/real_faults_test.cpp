@@ -12,6 +12,7 @@
 #include "core/game_lock.hpp"
 #include "core/ledger.hpp"
 #include "core/startup.hpp"
+#include "core/window_events.hpp"
 #include "sandbox_fixture.hpp"
 
 #if defined(__linux__)

@@ -10,6 +10,7 @@
 #include "core/ledger.hpp"
 #include "core/text_file.hpp"
 #include "core/text_lines.hpp"
+#include "core/window_events.hpp"
 #include "fuzz_support.hpp"
 #include "memory_settings.hpp"
 #include "platform/file_system_posix.hpp"

@@ -31,6 +31,8 @@ class RecordingWindow : public WindowOps {
   std::function<void()> onPathChanged;
   // A picture file that the window cannot show: SetPicture raises RuntimeError for it.
   std::string unreadablePicture;
+  // What the folder picker answers for the player: a folder, or the empty text for a cancelled picker.
+  std::string chosenFolder;
 
   void SetCaption(const std::string& text) override { Record("SetCaption " + text), caption = text; }
   void SetOuterSize(int width, int height) override {
@@ -68,6 +70,11 @@ class RecordingWindow : public WindowOps {
     Record(pointer == Pointer::kCustom ? "SetAboutPointer custom" : "SetAboutPointer default");
   }
   void ShowAboutModal() override { Record("ShowAboutModal"); }
+  std::string ChooseFolder() override {
+    Record("ChooseFolder");
+    return chosenFolder;
+  }
+  void OpenLink(const std::string& address) override { Record("OpenLink " + address); }
   void DoEvents() override { Record("DoEvents"); }
   void MessageBox(const std::string& text, int style, const std::string& title) override {
     Record("MessageBox " + title + ": " + text);

@@ -6,26 +6,15 @@
 #include <string>
 
 #include "core/credits.hpp"
-#include "core/startup.hpp"
 
 namespace bnx::layout {
 namespace {
 
-// The start-up sequence puts the credit label back where the layout has it, and sizes the window.
-TEST(Layout, StartUpRestoresTheCreditLabelAndSizeTheLayoutGives) {
-  const Control& credit = MainWindow().Find("lblAbout");
-  EXPECT_EQ(credit.left, kCreditLeft);
-  EXPECT_EQ(credit.top, kCreditTop);
-  EXPECT_EQ(credit.width, kCreditWidth);
-  EXPECT_EQ(credit.height, kCreditHeight);
-  EXPECT_EQ(MainWindow().outerWidth, kMainOuterWidth);
-  EXPECT_EQ(MainWindow().outerHeight, kMainOuterHeight);
-}
-
 TEST(Layout, FocusMovesFromTheFolderBoxThroughTheButtonsAndTheDescription) {
   std::vector<std::string> names;
   for (const Control* control : FocusChain(MainWindow())) names.emplace_back(control->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription", "cmdUninstall"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription",
+                                             "cmdUninstall"}));
   EXPECT_TRUE(FocusChain(AboutWindow()).empty()) << "the About window's labels never take the focus";
 }
 

@@ -11,8 +11,8 @@ AboutWindow::AboutWindow(QWidget* owner)
   setModal(true);
 }
 
-ClickLabel* AboutWindow::Email() const { return static_cast<ClickLabel*>(controls_.at("lblEmail")); }
-ClickLabel* AboutWindow::Website() const { return static_cast<ClickLabel*>(controls_.at("lblWebsite")); }
+ClickLabel* AboutWindow::Email() const { return static_cast<ClickLabel*>(Control(layout::kEmailLink)); }
+ClickLabel* AboutWindow::Website() const { return static_cast<ClickLabel*>(Control(layout::kWebsiteLink)); }
 
 void AboutWindow::ShowModal() {
   if (QWidget* owner = parentWidget(); owner != nullptr && owner->isVisible()) {

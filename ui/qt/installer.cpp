@@ -2,17 +2,14 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <stdexcept>
+#include <string>
 
-#include "core/commands.hpp"
-#include "core/credits.hpp"
 #include "core/startup.hpp"
 #include "core/window_events.hpp"
 #include "platform/default_game_roots.hpp"
-#include "ui/layout.hpp"
-#include "ui/qt/about_window.hpp"
+#include "ui/command_table.hpp"
 #include "ui/qt/click_label.hpp"
-#include "ui/qt/execute_link.hpp"
-#include "ui/qt/folder_browse.hpp"
 #include "ui/qt/text_bytes.hpp"
 
 namespace bnx::qt {
@@ -30,20 +27,25 @@ void Installer::On(Sender* sender, Signal signal, Handler handler) {
 }
 
 void Installer::Wire() {
-  On(&window_, &MainWindow::pathEdited, [this] { OnPathChanged(session_); });
+  for (const layout::Command& command : layout::Commands()) Connect(command);
   On(&window_, &MainWindow::closing, [this] { ops_.EndProgram(); });
-  On(window_.Button("cmdInstall"), &QPushButton::clicked, [this] { InstallCommand(session_); });
-  On(window_.Button("cmdUninstall"), &QPushButton::clicked, [this] { UninstallCommand(session_); });
-  On(window_.Button("cmdBrowse"), &QPushButton::clicked, [this] {
-    // The picker's title is the prompt above the folder box.
-    const std::string chosen =
-        MFolderBrowse::BrowseFolder(&window_, layout::MainWindow().Find("Label1").text);
-    OnFolderChosen(session_, chosen);
-  });
-  On(window_.Link("lblAbout2"), &ClickLabel::clicked, [this] { OnAboutClicked(session_); });
-  On(window_.Link("lblAbout"), &ClickLabel::clicked, [] { ExecuteLink(CreditLinkTarget()); });
-  On(window_.About().Email(), &ClickLabel::clicked, [] { ExecuteLink(EmailLinkTarget()); });
-  On(window_.About().Website(), &ClickLabel::clicked, [] { ExecuteLink(WebsiteLinkTarget()); });
+}
+
+void Installer::Connect(const layout::Command& command) {
+  const auto run = [this, action = command.action] { action(session_); };
+  QWidget* control = window_.FormControl(command.control);
+  if (command.event == layout::Event::kChange && control == window_.PathBox()) {
+    // The window tells the player's edits of the folder box from the program's own SetPath.
+    On(&window_, &MainWindow::pathEdited, run);
+  } else if (auto* button = qobject_cast<QPushButton*>(control);
+             button && command.event == layout::Event::kClick) {
+    On(button, &QPushButton::clicked, run);
+  } else if (auto* link = qobject_cast<ClickLabel*>(control);
+             link && command.event == layout::Event::kClick) {
+    On(link, &ClickLabel::clicked, run);
+  } else {
+    throw std::logic_error(std::string("the window reports no such event of ") + command.control.text);
+  }
 }
 
 bool Installer::Start(const QString& programFolder) {

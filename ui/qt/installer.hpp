@@ -9,10 +9,14 @@
 #include "ui/qt/qt_settings_store.hpp"
 #include "ui/qt/qt_window_ops.hpp"
 
+namespace bnx::layout {
+struct Command;
+}
+
 namespace bnx::qt {
 
-// One run of the installer on Linux: the main window wired to the core's handlers, each event run
-// through the dispatcher, on the machine's file system and the user's settings.
+// One run of the installer on Linux: the main window wired to the core's handlers by the command table,
+// each event run through the dispatcher, on the machine's file system and the user's settings.
 class Installer {
  public:
   Installer();
@@ -29,6 +33,8 @@ class Installer {
 
  private:
   void Wire();
+  // Connects the signal of the command's control and event to its action.
+  void Connect(const layout::Command& command);
   // Connects a signal to a handler run through the dispatcher.
   template <typename Sender, typename Signal, typename Handler>
   void On(Sender* sender, Signal signal, Handler handler);

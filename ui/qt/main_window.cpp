@@ -19,10 +19,10 @@ MainWindow::MainWindow()
                            Qt::WindowCloseButtonHint) {
   controls_ = BuildForm(layout::MainWindow(), this);
   setWindowIcon(QIcon(ProgramIcon()));
-  Label("picHand")->setPixmap(QPixmap::fromImage(HandPicture().image));
+  Label(layout::kHandPicture)->setPixmap(QPixmap::fromImage(HandPicture().image));
 
   // The folder box is named by its prompt, for screen readers and for the prompt's own sake.
-  Label("Label1")->setBuddy(PathBox());
+  Label(layout::kFolderPrompt)->setBuddy(PathBox());
   Description()->setAccessibleName(QStringLiteral("Description"));
   Picture()->setAccessibleName(QStringLiteral("Picture of the item"));
 
@@ -38,13 +38,16 @@ QLabel* MainWindow::Label(const std::string& name) const { return static_cast<QL
 ClickLabel* MainWindow::Link(const std::string& name) const {
   return static_cast<ClickLabel*>(controls_.at(name));
 }
-QLabel* MainWindow::Picture() const { return Label("imgPicture"); }
+QLabel* MainWindow::Picture() const { return Label(layout::kPicture); }
 QPlainTextEdit* MainWindow::Description() const {
-  return static_cast<QPlainTextEdit*>(controls_.at("txtDescription"));
+  return static_cast<QPlainTextEdit*>(Control(layout::kDescriptionBox));
 }
-QLineEdit* MainWindow::PathBox() const { return static_cast<QLineEdit*>(controls_.at("txtPath")); }
+QLineEdit* MainWindow::PathBox() const { return static_cast<QLineEdit*>(Control(layout::kPathBox)); }
 QPushButton* MainWindow::Button(const std::string& name) const {
   return static_cast<QPushButton*>(controls_.at(name));
+}
+QWidget* MainWindow::FormControl(layout::ControlName name) const {
+  return name.form == layout::FormId::kMain ? Control(name) : about_->Control(name);
 }
 
 void MainWindow::SetPathText(const QString& text) {

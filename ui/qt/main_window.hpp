@@ -25,6 +25,8 @@ class MainWindow : public QWidget {
   ~MainWindow() override;
 
   QWidget* Control(const std::string& name) const { return controls_.at(name); }
+  // A control of this window or of its About window.
+  QWidget* FormControl(layout::ControlName name) const;
   QLabel* Label(const std::string& name) const;
   ClickLabel* Link(const std::string& name) const;  // lblAbout, lblAbout2
   QLabel* Picture() const;                          // imgPicture

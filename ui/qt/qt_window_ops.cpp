@@ -12,6 +12,8 @@
 #include "ui/qt/about_window.hpp"
 #include "ui/qt/click_label.hpp"
 #include "ui/qt/event_dispatch.hpp"
+#include "ui/qt/execute_link.hpp"
+#include "ui/qt/folder_browse.hpp"
 #include "ui/qt/main_window.hpp"
 #include "ui/qt/message_box.hpp"
 #include "ui/qt/picture_file.hpp"
@@ -21,33 +23,33 @@
 namespace bnx::qt {
 
 QtWindowOps::QtWindowOps(MainWindow& main, Dispatcher& dispatch)
-    : main_(main), dispatch_(dispatch), name_(layout::MainWindow().Find("lblName").text) {}
+    : main_(main), dispatch_(dispatch), name_(layout::Find(layout::kNameLabel).text) {}
 
 void QtWindowOps::SetCaption(const std::string& text) { main_.setWindowTitle(FromBytes(text)); }
 
 void QtWindowOps::SetOuterSize(int width, int height) {
-  // The frame is the window manager's: keep the layout's difference between outer and client size and
-  // size the client area.
-  const layout::Form& form = layout::MainWindow();
-  main_.setFixedSize(TwipsToPixels(width - (form.outerWidth - form.clientWidth)),
-                     TwipsToPixels(height - (form.outerHeight - form.clientHeight)));
+  // The frame is the window manager's: size the client area.
+  const layout::Size client = layout::ClientSizeFor(layout::MainWindow(), width, height);
+  main_.setFixedSize(TwipsToPixels(client.width), TwipsToPixels(client.height));
 }
 
 std::uintptr_t QtWindowOps::Handle() {
   return reinterpret_cast<std::uintptr_t>(static_cast<QWidget*>(&main_));
 }
 
-void QtWindowOps::SetTopic(const std::string& text) { main_.Label("lblTopic")->setText(DisplayText(text)); }
+void QtWindowOps::SetTopic(const std::string& text) {
+  main_.Label(layout::kTopicLabel)->setText(DisplayText(text));
+}
 
 void QtWindowOps::SetName(const std::string& text) {
   name_ = text;
-  main_.Label("lblName")->setText(DisplayText(text));
+  main_.Label(layout::kNameLabel)->setText(DisplayText(text));
 }
 
 std::string QtWindowOps::Name() { return name_; }
 
 void QtWindowOps::SetCreator(const std::string& text) {
-  main_.Label("lblCreator")->setText(DisplayText(text));
+  main_.Label(layout::kCreatorLabel)->setText(DisplayText(text));
 }
 
 void QtWindowOps::SetDescription(const std::string& text) {
@@ -71,30 +73,20 @@ void QtWindowOps::SetPicture(const std::string& file) {
 }
 
 void QtWindowOps::EnableCommands(bool install, bool uninstall) {
-  main_.Button("cmdInstall")->setEnabled(install);
-  main_.Button("cmdUninstall")->setEnabled(uninstall);
+  main_.Button(layout::kInstallButton)->setEnabled(install);
+  main_.Button(layout::kUninstallButton)->setEnabled(uninstall);
 }
 
 void QtWindowOps::SetCreditCaption(const std::string& text) {
-  main_.Link("lblAbout")->setText(DisplayText(text));
+  main_.Link(layout::kCreditLink)->setText(DisplayText(text));
 }
 
 void QtWindowOps::SetCreditGeometry(int left, int top, int width, int height) {
-  main_.Link("lblAbout")->setGeometry(TwipsRect(left, top, width, height));
+  main_.Link(layout::kCreditLink)->setGeometry(TwipsRect(left, top, width, height));
 }
 
 QLabel* QtWindowOps::LinkWidget(LinkLabel label) const {
-  switch (label) {
-    case LinkLabel::kCredit:
-      return main_.Link("lblAbout");
-    case LinkLabel::kAbout:
-      return main_.Link("lblAbout2");
-    case LinkLabel::kEmail:
-      return main_.About().Email();
-    case LinkLabel::kWebsite:
-      return main_.About().Website();
-  }
-  return nullptr;
+  return static_cast<QLabel*>(main_.FormControl(layout::LinkControl(label)));
 }
 
 void QtWindowOps::SetLinkCursor(LinkLabel label) { LinkWidget(label)->setCursor(HandCursor()); }
@@ -112,6 +104,13 @@ void QtWindowOps::ShowAboutModal() {
   main_.About().ShowModal();
   StopIfEnded();
 }
+
+std::string QtWindowOps::ChooseFolder() {
+  // The picker's title is the prompt above the folder box.
+  return MFolderBrowse::BrowseFolder(&main_, layout::Find(layout::kFolderPrompt).text);
+}
+
+void QtWindowOps::OpenLink(const std::string& address) { ExecuteLink(address); }
 
 void QtWindowOps::DoEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -46,6 +46,10 @@ class QtWindowOps final : public WindowOps {
   void ShowAboutModal() override;
   void DoEvents() override;
 
+  // Qt's folder dialog (MFolderBrowse), owned by the main window.
+  std::string ChooseFolder() override;
+  void OpenLink(const std::string& address) override;
+
   void MessageBox(const std::string& text, int style, const std::string& title) override;
   [[noreturn]] void EndProgram() override;
 

@@ -1,14 +1,10 @@
 #include "ui/win32/installer.hpp"
 
-#include "core/commands.hpp"
-#include "core/credits.hpp"
 #include "core/startup.hpp"
 #include "core/window_events.hpp"
 #include "platform/default_game_roots.hpp"
 #include "ui/layout.hpp"
 #include "ui/win32/dpi.hpp"
-#include "ui/win32/execute_link.hpp"
-#include "ui/win32/folder_browse.hpp"
 #include "ui/win32/resource_ids.h"
 
 namespace bnx::win32 {
@@ -42,34 +38,18 @@ Installer::Installer(HINSTANCE instance)
 }
 
 void Installer::Wire() {
-  main_.onChange = [this](const std::string& control) {
-    if (control == "txtPath") dispatch_.Run([this] { OnPathChanged(session_); });
-  };
-  main_.onClick = [this](const std::string& control) { dispatch_.Run([&] { OnMainClick(control); }); };
+  using layout::Event;
+  using layout::FormId;
+  main_.onChange = [this](const std::string& control) { OnEvent(FormId::kMain, control, Event::kChange); };
+  main_.onClick = [this](const std::string& control) { OnEvent(FormId::kMain, control, Event::kClick); };
+  about_.onClick = [this](const std::string& control) { OnEvent(FormId::kAbout, control, Event::kClick); };
   // Closing the main window ends the program at once; it asks nothing.
   main_.onClose = [this] { dispatch_.Run([this] { ops_.EndProgram(); }); };
-  about_.onClick = [this](const std::string& control) {
-    dispatch_.Run([&] {
-      if (control == "lblEmail") ExecuteLink(EmailLinkTarget());
-      if (control == "lblWebsite") ExecuteLink(WebsiteLinkTarget());
-    });
-  };
 }
 
-void Installer::OnMainClick(const std::string& control) {
-  if (control == "cmdInstall") {
-    InstallCommand(session_);
-  } else if (control == "cmdUninstall") {
-    UninstallCommand(session_);
-  } else if (control == "cmdBrowse") {
-    // The picker's title is the prompt above the folder box.
-    HWND owner = reinterpret_cast<HWND>(ops_.Handle());
-    OnFolderChosen(session_, MFolderBrowse::BrowseFolder(owner, layout::MainWindow().Find("Label1").text));
-  } else if (control == "lblAbout2") {
-    OnAboutClicked(session_);
-  } else if (control == "lblAbout") {
-    ExecuteLink(CreditLinkTarget());
-  }
+void Installer::OnEvent(layout::FormId form, const std::string& control, layout::Event event) {
+  const layout::Command* command = layout::FindCommand(form, control, event);
+  if (command != nullptr) dispatch_.Run([this, command] { command->action(session_); });
 }
 
 int Installer::Run(const std::string& programFolder) {

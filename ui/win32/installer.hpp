@@ -5,6 +5,7 @@
 #include "core/session.hpp"
 #include "platform/file_system_win32.hpp"
 #include "platform/registry_settings.hpp"
+#include "ui/command_table.hpp"
 #include "ui/win32/event_dispatch.hpp"
 #include "ui/win32/form_window.hpp"
 #include "ui/win32/win32_window_ops.hpp"
@@ -12,7 +13,8 @@
 namespace bnx::win32 {
 
 // One run of the installer on Windows: the main window and its About window wired to the core's
-// handlers, each event run through the dispatcher, on the machine's files and the user's registry.
+// handlers by the command table, each event run through the dispatcher, on the machine's files and the
+// user's registry.
 class Installer {
  public:
   explicit Installer(HINSTANCE instance);
@@ -25,7 +27,8 @@ class Installer {
 
  private:
   void Wire();
-  void OnMainClick(const std::string& control);
+  // Runs the command of the control's event, if it has one.
+  void OnEvent(layout::FormId form, const std::string& control, layout::Event event);
 
   Win32FileSystem fs_;
   RegistrySettings settings_;

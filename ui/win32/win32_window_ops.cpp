@@ -1,67 +1,57 @@
 #include "ui/win32/win32_window_ops.hpp"
 
 #include "core/errors.hpp"
+#include "ui/win32/execute_link.hpp"
+#include "ui/win32/folder_browse.hpp"
 
 namespace bnx::win32 {
 
 void Win32WindowOps::SetCaption(const std::string& text) { ::SetWindowTextA(main_.Handle(), text.c_str()); }
 
 void Win32WindowOps::SetOuterSize(int width, int height) {
-  // The outer size was measured on a frame of its own; the frame here is the system's. Keep the
-  // layout's difference between outer and client size and size the client area, so that every
-  // control stays inside the window whatever the frame's thickness.
-  const layout::Form& form = main_.Layout();
-  main_.SetClientSize(width - (form.outerWidth - form.clientWidth),
-                      height - (form.outerHeight - form.clientHeight));
+  // The frame here is the system's: size the client area.
+  const layout::Size client = layout::ClientSizeFor(main_.Layout(), width, height);
+  main_.SetClientSize(client.width, client.height);
 }
 
 std::uintptr_t Win32WindowOps::Handle() { return reinterpret_cast<std::uintptr_t>(main_.Handle()); }
 
-void Win32WindowOps::SetTopic(const std::string& text) { main_.SetText("lblTopic", text); }
+void Win32WindowOps::SetTopic(const std::string& text) { main_.SetText(layout::kTopicLabel, text); }
 
 void Win32WindowOps::SetName(const std::string& text) {
   name_ = text;
-  main_.SetText("lblName", text);
+  main_.SetText(layout::kNameLabel, text);
 }
 
-void Win32WindowOps::SetCreator(const std::string& text) { main_.SetText("lblCreator", text); }
+void Win32WindowOps::SetCreator(const std::string& text) { main_.SetText(layout::kCreatorLabel, text); }
 
-void Win32WindowOps::SetDescription(const std::string& text) { main_.SetText("txtDescription", text); }
+void Win32WindowOps::SetDescription(const std::string& text) { main_.SetText(layout::kDescriptionBox, text); }
 
-std::string Win32WindowOps::Path() { return main_.Text("txtPath"); }
+std::string Win32WindowOps::Path() { return main_.Text(layout::kPathBox); }
 
 void Win32WindowOps::SetPath(const std::string& text) {
-  main_.SetText("txtPath", text);
+  main_.SetText(layout::kPathBox, text);
   if (pathChanged_) pathChanged_();
 }
 
 void Win32WindowOps::SetPicture(const std::string& file) {
-  main_.SetPicture("imgPicture", Picture::Load(file));
+  main_.SetPicture(layout::kPicture, Picture::Load(file));
 }
 
 void Win32WindowOps::EnableCommands(bool install, bool uninstall) {
-  ::EnableWindow(main_.Control("cmdInstall"), install ? TRUE : FALSE);
-  ::EnableWindow(main_.Control("cmdUninstall"), uninstall ? TRUE : FALSE);
+  ::EnableWindow(main_.Control(layout::kInstallButton), install ? TRUE : FALSE);
+  ::EnableWindow(main_.Control(layout::kUninstallButton), uninstall ? TRUE : FALSE);
 }
 
-void Win32WindowOps::SetCreditCaption(const std::string& text) { main_.SetText("lblAbout", text); }
+void Win32WindowOps::SetCreditCaption(const std::string& text) { main_.SetText(layout::kCreditLink, text); }
 
 void Win32WindowOps::SetCreditGeometry(int left, int top, int width, int height) {
-  main_.Place("lblAbout", left, top, width, height);
+  main_.Place(layout::kCreditLink, left, top, width, height);
 }
 
 Win32WindowOps::LinkControl Win32WindowOps::LinkPart(LinkLabel label) const {
-  switch (label) {
-    case LinkLabel::kCredit:
-      return {main_, "lblAbout"};
-    case LinkLabel::kAbout:
-      return {main_, "lblAbout2"};
-    case LinkLabel::kEmail:
-      return {about_, "lblEmail"};
-    case LinkLabel::kWebsite:
-      return {about_, "lblWebsite"};
-  }
-  return {main_, ""};  // no such label: SetPointer finds no control of that name and does nothing
+  const layout::ControlName name = layout::LinkControl(label);
+  return {name.form == layout::FormId::kMain ? main_ : about_, name};
 }
 
 void Win32WindowOps::SetLinkCursor(LinkLabel label) {
@@ -77,6 +67,13 @@ void Win32WindowOps::SetAboutPointer(Pointer pointer) {
 }
 
 void Win32WindowOps::ShowAboutModal() { about_.ShowModal(); }
+
+std::string Win32WindowOps::ChooseFolder() {
+  // The picker's title is the prompt above the folder box.
+  return MFolderBrowse::BrowseFolder(main_.Handle(), main_.Layout().Find(layout::kFolderPrompt).text);
+}
+
+void Win32WindowOps::OpenLink(const std::string& address) { ExecuteLink(address); }
 
 void Win32WindowOps::DoEvents() {
   MSG message;

@@ -14,7 +14,7 @@ class Win32WindowOps final : public WindowOps {
  public:
   // Until SetName, Name() is lblName's design-time text, as the window shows it.
   Win32WindowOps(FormWindow& main, FormWindow& about, HCURSOR hand)
-      : main_(main), about_(about), hand_(hand), name_(main.Layout().Find("lblName").text) {}
+      : main_(main), about_(about), hand_(hand), name_(main.Layout().Find(layout::kNameLabel).text) {}
 
   // What a change of txtPath runs; SetPath runs it too, once, before it returns.
   void SetPathChangedHandler(std::function<void()> handler) { pathChanged_ = std::move(handler); }
@@ -37,6 +37,9 @@ class Win32WindowOps final : public WindowOps {
   void SetAboutPointer(Pointer pointer) override;
   void ShowAboutModal() override;
   void DoEvents() override;
+  // The shell's folder picker (MFolderBrowse), owned by the main window.
+  std::string ChooseFolder() override;
+  void OpenLink(const std::string& address) override;
   void MessageBox(const std::string& text, int style, const std::string& title) override;
   [[noreturn]] void EndProgram() override;
 
@@ -44,7 +47,7 @@ class Win32WindowOps final : public WindowOps {
   // A link label: the window it is on and its control's name.
   struct LinkControl {
     FormWindow& window;
-    const char* name;
+    std::string name;
   };
   LinkControl LinkPart(LinkLabel label) const;
 
