@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/credits.hpp"
 #include "session_fixture.hpp"
 
 namespace bnx {
@@ -52,6 +53,45 @@ TEST_F(WindowEventsTest, CancelledOrInvalidChoiceChangesNothing) {
   EXPECT_EQ(window.calls, Calls{"MessageBox Error: This path is not valid: it is not a folder of Brawlnix."});
   EXPECT_EQ(window.path, At("elsewhere"));
   EXPECT_EQ(settings.writes, 0);
+}
+
+TEST_F(WindowEventsTest, BrowseTakesThePickedFolderLikeAChosenOne) {
+  window.chosenFolder = At("game");
+  OnBrowseClicked(session);
+  EXPECT_EQ(window.calls,
+            (Calls{"ChooseFolder", "SetPath " + At("game"), "SetCreditCaption", "EnableCommands uninstall",
+                   "SetCreditCaption", "EnableCommands uninstall"}));
+  EXPECT_EQ(Remembered(), At("game"));
+}
+
+TEST_F(WindowEventsTest, BrowseCancelledOrOnANonGameFolderLeavesTheFolderBox) {
+  temp.MakeFolder("notgame/bg");
+  const std::pair<std::string, Calls> cases[] = {
+      {"", {"ChooseFolder"}},
+      {At("notgame"),
+       {"ChooseFolder", "MessageBox Error: This path is not valid: it is not a folder of Brawlnix."}},
+  };
+  for (const auto& [chosen, calls] : cases) {
+    window.calls.clear();
+    window.chosenFolder = chosen;
+    OnBrowseClicked(session);
+    EXPECT_EQ(window.calls, calls) << chosen;
+    EXPECT_EQ(window.path, At("elsewhere")) << chosen;
+  }
+  EXPECT_EQ(settings.writes, 0);
+}
+
+TEST_F(WindowEventsTest, EachLinkLabelOpensItsOwnTarget) {
+  const std::pair<void (*)(Session&), std::string> links[] = {
+      {&OnCreditClicked, CreditLinkTarget()},
+      {&OnEmailClicked, EmailLinkTarget()},
+      {&OnWebsiteClicked, WebsiteLinkTarget()},
+  };
+  for (const auto& [click, target] : links) {
+    window.calls.clear();
+    click(session);
+    EXPECT_EQ(window.calls, Calls{"OpenLink " + target});
+  }
 }
 
 TEST_F(WindowEventsTest, AboutWindowOpensWithTheArrowOverItsLabel) {
