@@ -11,8 +11,8 @@ constexpr const char* kNamedCandidates[] = {"BNX_v1.9", "BNX_v1.9c"};
 bool CheckPath(Session& session, const std::string& path, bool alert) {
   bool valid = session.fs.Exists(path);
   if (valid) {
-    // Every marker is probed, even after one is missing. A probe changes nothing, so only the number of
-    // probes depends on it: three for every folder that exists, whichever marker it lacks.
+    // Every marker is probed, even after one is missing. Nothing but the number of probes depends on
+    // it, as a probe changes nothing: the folder is no game folder once any marker is missing.
     for (const char* marker : kMarkers) {
       if (!session.fs.Exists(path + marker)) valid = false;
     }
