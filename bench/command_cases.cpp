@@ -7,8 +7,8 @@
 #include "core/commands.hpp"
 #include "core/item_type.hpp"
 #include "core/object_table.hpp"
-#include "core/text_lines.hpp"
 #include "inputs.hpp"
+#include "reference_table.hpp"
 #include "tool_run.hpp"
 
 namespace bnx::bench {
@@ -53,9 +53,11 @@ std::shared_ptr<CommandInput> MakeInput(const Scale& scale) {
   input->copy = root / "copy.txt";
 
   input->tableBefore = TableText(Scaled(kTableLines, scale));
-  const auto lines = SplitLines(input->tableBefore);
-  const std::string entry = MakeEntry(kEntryTemplate, *GetFreeId(GetUsedIds(lines, kFighter), kFighter));
-  input->tableInstalled = JoinWithCrLf(*InsertEntry(lines, kFighter, entry));
+  // The expected table comes from the reference model of the rules, not from the commands timed.
+  const auto lines = reference::SplitLines(input->tableBefore);
+  const std::string entry =
+      MakeEntry(kEntryTemplate, *reference::GetFreeId(reference::GetUsedIds(lines, kFighter), kFighter));
+  input->tableInstalled = reference::JoinWithCrLf(*reference::InsertEntry(lines, kFighter, entry));
   input->ledgerBefore = LedgerText(Scaled(kLedgerRecords, scale));
   input->ledgerInstalled =
       input->ledgerBefore.substr(0, input->ledgerBefore.size() - 2) + RecordText(kItemName, entry) + "\r\n";

@@ -8,6 +8,7 @@
 #include "core/object_table.hpp"
 #include "core/text_lines.hpp"
 #include "inputs.hpp"
+#include "reference_table.hpp"
 #include "tool_run.hpp"
 
 namespace bnx::bench {
@@ -34,11 +35,12 @@ std::shared_ptr<TableInput> MakeInput(const Scale& scale) {
   MakeGameFolder(input->game);
   input->table = TableFile(input->game);
   input->before = TableText(Scaled(kTableLines, scale));
-  const auto lines = SplitLines(input->before);
-  const auto id = GetFreeId(GetUsedIds(lines, kFighter), kFighter);
+  // The expected tables come from the reference model of the rules, not from the code timed.
+  const auto lines = reference::SplitLines(input->before);
+  const auto id = reference::GetFreeId(reference::GetUsedIds(lines, kFighter), kFighter);
   if (!id) throw std::runtime_error("the bench table has no free id");
   input->entry = MakeEntry(kEntryTemplate, *id);
-  input->installed = JoinWithCrLf(*InsertEntry(lines, kFighter, input->entry));
+  input->installed = reference::JoinWithCrLf(*reference::InsertEntry(lines, kFighter, input->entry));
   input->recorded = SplitAt(input->entry, kCrLf);
   input->entryFile = input->game / "entry.txt";
   WriteBytes(input->entryFile, input->entry + "\r\n");

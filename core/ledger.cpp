@@ -1,6 +1,5 @@
 #include "core/ledger.hpp"
 
-#include "core/text_file.hpp"
 #include "core/text_lines.hpp"
 
 namespace bnx {
@@ -169,10 +168,6 @@ std::string CleanedText(std::string_view bytes) {
   AppendNonEmptyLines(text, bytes);
   text.Append(kCrLf);
   return text.Joined();
-}
-
-void CleanText(FileSystem& fs, const std::string& path) {
-  fs.WriteFile(path, CleanedText(fs.ReadFile(path)));
 }
 
 SplicedText AppendRecord(std::optional<std::string_view> existing, std::string_view name,

@@ -38,10 +38,9 @@ bool HoldsRecord(std::string_view bytes, std::string_view name);
 // HoldsRecord finds it.
 bool LedgerHoldsRecord(FileSystem& fs, const std::string& gameFolder, std::string_view name);
 
-// What CleanText leaves of a file's bytes: its non-empty lines, each followed by CR LF, then one CR LF.
+// A text file's bytes cleaned of their empty lines, as the ledger is stored: the non-empty lines, each
+// followed by CR LF, then one CR LF.
 std::string CleanedText(std::string_view bytes);
-// Removes the empty lines of an existing text file.
-void CleanText(FileSystem& fs, const std::string& path);
 
 // The ledger's bytes after appending a record and cleaning: `existing` is the file's bytes, or
 // nullptr when the ledger is no ordinary file yet (it then starts with the two header lines).
@@ -59,7 +58,7 @@ bool RecordReadsBack(std::string_view name, std::string_view entry);
 // The ledger text rebuilt from its parts without `parts[index]` (0 drops nothing): the header block,
 // then every other part after a line break and a separator line. No parts give an empty header block.
 std::string RebuiltWithout(const std::vector<std::string>& parts, std::size_t index);
-// What a whole-file write of RebuiltWithout followed by CleanText leaves in the ledger.
+// What a whole-file write of RebuiltWithout, cleaned as CleanedText cleans it, leaves in the ledger.
 std::string LedgerWithoutRecord(const std::vector<std::string>& parts, std::size_t index);
 
 // An uninstall's change to the ledger: the lines the record holds after its name (the empty ones

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "core/text_lines.hpp"
 
@@ -45,9 +46,8 @@ std::vector<std::string_view> EntryLines(std::string_view entry) {
 }
 
 // Where the first block of the recorded lines begins and ends (one past), or none.
-template <class Lines>
-std::optional<std::pair<typename Lines::const_iterator, typename Lines::const_iterator>> FindBlock(
-    const Lines& lines, const std::vector<std::string>& recorded) {
+std::optional<std::pair<LineRange::iterator, LineRange::iterator>> FindBlock(
+    const LineRange& lines, const std::vector<std::string>& recorded) {
   for (auto start = lines.begin(); start != lines.end(); ++start) {
     if (*start != recorded.front()) continue;
     auto at = std::next(start);
@@ -65,9 +65,9 @@ std::optional<std::pair<typename Lines::const_iterator, typename Lines::const_it
   return std::nullopt;
 }
 
-// Calls `keep` with each line that RemoveLines leaves, in order.
-template <class Lines, class Keep>
-void KeepUnrecorded(const Lines& lines, const std::vector<std::string>& recorded, Keep&& keep) {
+// Calls `keep` with each line that TableWithoutLines leaves, in order.
+template <class Keep>
+void KeepUnrecorded(const LineRange& lines, const std::vector<std::string>& recorded, Keep&& keep) {
   if (recorded.empty()) {
     for (const auto& line : lines) keep(line);
     return;
@@ -102,9 +102,9 @@ Section SectionOf(int itemType) {
 
 std::string TablePath(const std::string& gameFolder) { return gameFolder + "\\Data\\Data.txt"; }
 
-// Calls `use` with each id GetUsedIds lists, in order.
-template <class Lines, class Use>
-void ForEachUsedId(const Lines& lines, int itemType, Use&& use) {
+// Calls `use` with each id the section's lines use, in order.
+template <class Use>
+void ForEachUsedId(const LineRange& lines, int itemType, Use&& use) {
   const Section section = SectionOf(itemType);
   bool inside = false;
   for (const auto& line : lines) {
@@ -135,23 +135,9 @@ class TakenIds {
   std::vector<bool> taken_ = std::vector<bool>(kHighestId + 1, false);
 };
 
-template <class Lines>
-std::vector<int> GetUsedIds(const Lines& lines, int itemType) {
-  std::vector<int> used;
-  ForEachUsedId(lines, itemType, [&](int id) { used.push_back(id); });
-  return used;
-}
-
-template <class Lines>
-std::optional<int> FindFreeId(const Lines& lines, int itemType) {
+std::optional<int> FindFreeId(const LineRange& lines, int itemType) {
   TakenIds taken;
   ForEachUsedId(lines, itemType, [&](int id) { taken.Take(id); });
-  return taken.Lowest(itemType);
-}
-
-std::optional<int> GetFreeId(const std::vector<int>& used, int itemType) {
-  TakenIds taken;
-  for (int id : used) taken.Take(id);
   return taken.Lowest(itemType);
 }
 
@@ -159,8 +145,7 @@ std::string MakeEntry(std::string_view entryTemplate, int id) {
   return ReplaceAll(entryTemplate, kPlaceholder, std::to_string(id));
 }
 
-template <class Lines>
-bool HasHeadLine(const Lines& lines, int itemType) {
+bool HasHeadLine(const LineRange& lines, int itemType) {
   const Section section = SectionOf(itemType);
   for (const auto& line : lines) {
     if (BeginsWith(line, section.head)) return true;
@@ -168,10 +153,11 @@ bool HasHeadLine(const Lines& lines, int itemType) {
   return false;
 }
 
-// Where the entry goes (see InsertEntry): the line it goes before, or the end of the lines. None when
-// the table has no head line for the item type.
-template <class Lines>
-std::optional<typename Lines::const_iterator> InsertionPoint(const Lines& lines, int itemType) {
+namespace {
+
+// Where the entry goes (see TableWithEntry): the line it goes before, or the end of the lines. None
+// when the table has no head line for the item type.
+std::optional<LineRange::iterator> InsertionPoint(const LineRange& lines, int itemType) {
   const Section section = SectionOf(itemType);
   auto at = lines.begin();
   while (at != lines.end() && !BeginsWith(*at, section.head)) ++at;
@@ -188,27 +174,7 @@ std::optional<typename Lines::const_iterator> InsertionPoint(const Lines& lines,
   return at;
 }
 
-template <class Line>
-std::optional<std::vector<Line>> InsertEntry(const std::vector<Line>& lines, int itemType,
-                                             std::string_view entry) {
-  const auto at = InsertionPoint(lines, itemType);
-  if (!at) return std::nullopt;
-  const std::vector<std::string_view> entryLines = EntryLines(entry);
-  std::vector<Line> out;
-  out.reserve(lines.size() + entryLines.size());
-  out.insert(out.end(), lines.begin(), *at);
-  for (const std::string_view line : entryLines) out.emplace_back(line);
-  out.insert(out.end(), *at, lines.end());
-  return out;
-}
-
-template <class Line>
-std::vector<Line> RemoveLines(const std::vector<Line>& lines, const std::vector<std::string>& recorded) {
-  std::vector<Line> out;
-  out.reserve(lines.size());
-  KeepUnrecorded(lines, recorded, [&](const Line& line) { out.push_back(line); });
-  return out;
-}
+}  // namespace
 
 std::optional<SplicedText> TableWithEntry(std::string_view table, int itemType, std::string_view entry) {
   const LineRange lines(table);
@@ -241,15 +207,5 @@ SplicedText TableWithoutLines(std::string_view table, const std::vector<std::str
   text.Append(kCrLf);
   return text;
 }
-
-template std::vector<int> GetUsedIds(const std::vector<std::string>&, int);
-template std::vector<int> GetUsedIds(const LineRange&, int);
-template std::optional<int> FindFreeId(const LineRange&, int);
-template bool HasHeadLine(const std::vector<std::string>&, int);
-template bool HasHeadLine(const LineRange&, int);
-template std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::string>&, int,
-                                                             std::string_view);
-template std::vector<std::string> RemoveLines(const std::vector<std::string>&,
-                                              const std::vector<std::string>&);
 
 }  // namespace bnx

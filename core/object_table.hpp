@@ -11,8 +11,8 @@
 // The game's object table Data\Data.txt, as lines: an object section and a background section, each
 // from a line beginning with its head tag to a line equal to its end line. The first number of a
 // section line is an id. Every function here works on the lines alone; the commands read and write.
-// The lines are a list of texts, or the file's bytes walked line by line (LineRange), which spares a
-// table of a hundred thousand lines any list of them.
+// The lines are the file's bytes walked line by line (LineRange), which spares a table of a hundred
+// thousand lines any list of them.
 namespace bnx {
 
 inline constexpr int kHighestId = 32767;
@@ -30,58 +30,30 @@ Section SectionOf(int itemType);
 
 std::string TablePath(const std::string& gameFolder);
 
-// The first numbers of the section's lines from its first head line (included) to its end line
-// (excluded), in order, duplicates kept. Reading stops at an end line wherever it stands. A number
-// above 32767 cannot be an id and is skipped.
-template <class Lines = std::vector<std::string>>
-std::vector<int> GetUsedIds(const Lines& lines, int itemType);
-
-// The smallest id above the item type's threshold that is not used, or none when every id up to
-// 32767 is taken.
-std::optional<int> GetFreeId(const std::vector<int>& used, int itemType);
-
-// GetFreeId of the table's used ids, found without listing them.
-template <class Lines>
-std::optional<int> FindFreeId(const Lines& lines, int itemType);
+// The smallest id above the item type's threshold that no line of its section uses, or none when every
+// id up to 32767 is taken. The section runs from its first head line (included) to its end line
+// (excluded); reading stops at an end line wherever it stands. A line's id is its first number; a line
+// without one has none, and a number above 32767 cannot be an id.
+std::optional<int> FindFreeId(const LineRange& lines, int itemType);
 
 // The entry template with every "<id>" replaced by the id in decimal.
 std::string MakeEntry(std::string_view entryTemplate, int id);
 
-template <class Lines = std::vector<std::string>>
-bool HasHeadLine(const Lines& lines, int itemType);
+// A line begins with the item type's head tag.
+bool HasHeadLine(const LineRange& lines, int itemType);
 
-// The table with the entry's lines inserted after the offset-th line that follows the section's first
-// head line; a section too short for the offset gets the entry right before its end line, or at the
-// end of the table when it has none. None when the table has no head line for the item type.
-template <class Line = std::string>
-std::optional<std::vector<Line>> InsertEntry(const std::vector<Line>& lines, int itemType,
-                                             std::string_view entry);
-
-// The table without the lines an install recorded. Where the recorded lines stand together in their
-// order (empty table lines between them allowed, since records keep no empty lines) the first such
-// block goes, its empty lines staying. Otherwise each recorded line goes as many times as the record
-// holds it, first occurrences first. Nothing else is removed.
-template <class Line = std::string>
-std::vector<Line> RemoveLines(const std::vector<Line>& lines, const std::vector<std::string>& recorded);
-
-// The table's bytes rebuilt (every line followed by CR LF) with the entry inserted as InsertEntry
-// inserts it, followed by the one more CR LF of a whole-file write, as ranges of `table` where it
-// already has that form. None when the table has no head line for the item type.
+// The table's bytes rebuilt (every line followed by CR LF) with the entry's lines (the entry split at
+// CR LF; an empty entry is one empty line) inserted after the offset-th line that follows the section's
+// first head line, further head lines not counted; a section too short for the offset gets the entry
+// right before its end line, or at the end of the table when it has none. Then the one more CR LF of a
+// whole-file write. Ranges of `table` where it already has that form. None when the table has no head
+// line for the item type.
 std::optional<SplicedText> TableWithEntry(std::string_view table, int itemType, std::string_view entry);
-// The table's bytes rebuilt without the recorded lines as RemoveLines leaves them, followed by the one
-// more CR LF of a whole-file write, as ranges of `table` where it already has that form.
+// The table's bytes rebuilt without the lines an install recorded, then the one more CR LF of a
+// whole-file write, as ranges of `table` where it already has that form. Where the recorded lines stand
+// together in their order (empty table lines between them allowed, since records keep no empty lines)
+// the first such block goes, its empty lines staying. Otherwise each recorded line goes as many times
+// as the record holds it, first occurrences first. Nothing else is removed.
 SplicedText TableWithoutLines(std::string_view table, const std::vector<std::string>& recorded);
-
-// Built in object_table.cpp for the kinds of lines the program and its tests pass: texts, and a file's
-// bytes.
-extern template std::vector<int> GetUsedIds(const std::vector<std::string>&, int);
-extern template std::vector<int> GetUsedIds(const LineRange&, int);
-extern template std::optional<int> FindFreeId(const LineRange&, int);
-extern template bool HasHeadLine(const std::vector<std::string>&, int);
-extern template bool HasHeadLine(const LineRange&, int);
-extern template std::optional<std::vector<std::string>> InsertEntry(const std::vector<std::string>&, int,
-                                                                    std::string_view);
-extern template std::vector<std::string> RemoveLines(const std::vector<std::string>&,
-                                                     const std::vector<std::string>&);
 
 }  // namespace bnx

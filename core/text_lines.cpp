@@ -2,20 +2,6 @@
 
 namespace bnx {
 
-std::vector<std::string_view> SplitLineViews(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  ForEachLine(bytes, [&](std::string_view line) {
-    lines.push_back(line);
-    return true;
-  });
-  return lines;
-}
-
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  const std::vector<std::string_view> views = SplitLineViews(bytes);
-  return {views.begin(), views.end()};
-}
-
 std::string RebuildText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + 2);
@@ -38,18 +24,6 @@ bool IsRebuiltForm(std::string_view bytes) {
   }
   return loneCrs == 0;
 }
-
-template <class Line>
-std::string JoinWithCrLf(const std::vector<Line>& lines) {
-  std::size_t size = 0;
-  for (const auto& line : lines) size += line.size() + kCrLf.size();
-  std::string text;
-  // Room for the one more CR LF of a whole-file write, which then needs no copy of the text.
-  text.reserve(size + kCrLf.size());
-  for (const auto& line : lines) text.append(line).append(kCrLf);
-  return text;
-}
-template std::string JoinWithCrLf(const std::vector<std::string>&);
 
 std::vector<std::string> SplitAt(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;

@@ -10,15 +10,9 @@ namespace bnx {
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
-// Lines of a text file: a line ends at CR LF or at a lone CR; a lone LF is an ordinary character;
-// a last line without a break counts. Empty bytes give no lines.
-std::vector<std::string> SplitLines(std::string_view bytes);
-// The same lines as views into `bytes`, valid while the bytes are: a big file's lines without a copy
-// of each one.
-std::vector<std::string_view> SplitLineViews(std::string_view bytes);
-
-// Calls `visit` with each line of `bytes` in order (as SplitLines reads them), as a view, until it
-// returns false. Returns false when a visit stopped the walk.
+// Calls `visit` with each line of `bytes` in order, as a view, until it returns false. Returns false
+// when a visit stopped the walk. A line ends at CR LF or at a lone CR; a lone LF is an ordinary
+// character; a last line without a break counts. Empty bytes give no lines.
 template <class Visit>
 bool ForEachLine(std::string_view bytes, Visit&& visit) {
   std::size_t start = 0;
@@ -32,8 +26,8 @@ bool ForEachLine(std::string_view bytes, Visit&& visit) {
   return true;
 }
 
-// The lines of `bytes`, as SplitLineViews reads them, as a forward range of views into the bytes: a
-// big file's lines walked without a list of them.
+// The lines of `bytes`, as ForEachLine reads them, as a forward range of views into the bytes: a big
+// file's lines walked without a list of them.
 class LineRange {
  public:
   class iterator {
@@ -88,11 +82,6 @@ std::string RebuildText(std::string_view bytes);
 // The bytes are their own rebuilt text: every CR is followed by LF, and they are empty or end with
 // CR LF. Checked in one pass over the bytes without looking for lines, far faster than walking them.
 bool IsRebuiltForm(std::string_view bytes);
-
-// Every line followed by CR LF.
-template <class Line = std::string>
-std::string JoinWithCrLf(const std::vector<Line>& lines);
-extern template std::string JoinWithCrLf(const std::vector<std::string>&);
 
 // Splits at every occurrence of a non-empty separator, left to right, as the game's tools do:
 // an empty text gives no pieces; a text ending in the separator gives an empty last piece.

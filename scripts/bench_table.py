@@ -104,7 +104,7 @@ def main():
     free = runs.get(("free_id", "ours", "x1"))
     if free and "error" not in free:
         down, up, worst = growth(runs, "free_id", "ours")
-        print(f"{'free_id':<17} {'GetFreeId over 30,000 used ids':<42} {ms(free['ms']):>10} {'-':>26} {'-':>6} "
+        print(f"{'free_id':<17} {'FindFreeId, a section of 30,000 used ids':<42} {ms(free['ms']):>10} {'-':>26} {'-':>6} "
               f"{'-':>7} {down:>12} {up:>5} {'':>11}  {'SHORT' if worst > GROWTH_LIMIT else 'ok'}")
 
     print()

@@ -10,7 +10,7 @@
 
 #include "core/game_lock.hpp"
 #include "core/ledger.hpp"
-#include "core/text_lines.hpp"
+#include "reference_text.hpp"
 #include "sandbox_fixture.hpp"
 
 namespace bnx {
@@ -82,7 +82,7 @@ std::pair<Outcome, Outcome> AtOnce(InstallerRun& a, void (*commandA)(Session&), 
 // The table lines that name the item, as "<id> <name>".
 std::vector<std::string> EntriesOf(const std::string& table, const std::string& name) {
   std::vector<std::string> found;
-  for (const auto& line : SplitLines(table)) {
+  for (const auto& line : reference::SplitLines(table)) {
     if (line.size() > name.size() &&
         line.compare(line.size() - name.size() - 1, std::string::npos, " " + name) == 0) {
       found.push_back(line);

@@ -10,6 +10,7 @@
 #include "core/errors.hpp"
 #include "core/text_lines.hpp"
 #include "core/window_events.hpp"
+#include "reference_text.hpp"
 #include "session_fixture.hpp"
 
 namespace bnx {
@@ -81,7 +82,7 @@ TEST(HoldsRecord, AgreesWithFindRecordOnTheRebuiltParts) {
       "<-------------->", "<--------------", "->", "A", "x", "", "\r\n", "\r", "\n", " "};
   // Names that end in the separator or in part of it, or begin or end with a bare LF, meet the bytes
   // around a line break in every way a search for the name could misread.
-  const std::string names[] = {"A",   "",   "x",     "A\r\nx", "<-------------->", "A<-------------->",
+  const std::string names[] = {"A",   "",    "x",   "A\r\nx", "<-------------->", "A<-------------->",
                                "\nA", "A\n", "A\r", "->",     "<--------------",  "A<--------------"};
   std::mt19937 random(20261222);
   for (int round = 0; round < 20000; ++round) {
@@ -243,15 +244,18 @@ TEST(CleanedText, KeepsTheNonEmptyLinesAndClosesWithOneEmptyLine) {
   }
 }
 
-TEST(CleanText, RewritesTheFileInPlace) {
+// The reference model's cleaning of a real file, which the ledger's fuzz target holds CleanedText
+// against, gives CleanedText's bytes.
+TEST(CleanText, RewritesTheFileInPlaceAsCleanedTextCleansItsBytes) {
   testing::TempFolder temp;
   testing::NativeFileSystem fs;
   temp.Write("f.txt", "\r\nx\r\n\r\ny");
-  CleanText(fs, temp.str() + "\\f.txt");
+  reference::CleanText(fs, temp.str() + "\\f.txt");
   EXPECT_EQ(temp.Read("f.txt"), "x\r\ny\r\n\r\n");
-  CleanText(fs, temp.str() + "\\f.txt");
+  EXPECT_EQ(temp.Read("f.txt"), CleanedText("\r\nx\r\n\r\ny"));
+  reference::CleanText(fs, temp.str() + "\\f.txt");
   EXPECT_EQ(temp.Read("f.txt"), "x\r\ny\r\n\r\n");
-  EXPECT_THROW(CleanText(fs, temp.str() + "\\missing.txt"), RuntimeError);
+  EXPECT_THROW(reference::CleanText(fs, temp.str() + "\\missing.txt"), RuntimeError);
   EXPECT_FALSE(temp.Has("missing.txt"));
 }
 

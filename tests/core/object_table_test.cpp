@@ -5,15 +5,39 @@
 #include <iterator>
 #include <random>
 
+#include "reference_table.hpp"
+
+// The cases hold for the table's bytes, as the commands edit them, and for the reference model of the
+// rules over the table's lines, which the random tables and the fuzz target compare the bytes against.
 namespace bnx {
 namespace {
 
 using Lines = std::vector<std::string>;
 using Ids = std::vector<int>;
 
+// The table as the game stores its lines: every line followed by CR LF.
+std::string Stored(const Lines& lines) { return reference::JoinWithCrLf(lines); }
+
+// What a rewrite of the table leaves: its lines stored, then the one more CR LF of a whole-file write.
+std::string Rewritten(const Lines& lines) { return Stored(lines) + "\r\n"; }
+
+// The table's bytes with the entry, as the install writes them; none when it refuses the table.
+std::optional<std::string> WithEntry(const std::string& table, int type, std::string_view entry) {
+  const auto text = TableWithEntry(table, type, entry);
+  return text ? std::optional<std::string>(text->Joined()) : std::nullopt;
+}
+
+// A section of the item type holding one line for each of the ids.
+std::string SectionOfIds(const Ids& used, int type) {
+  Lines lines = {type == 2 ? "<background>" : "<object>"};
+  for (int id : used) lines.push_back(std::to_string(id));
+  lines.push_back(type == 2 ? "<background_end>" : "<object_end>");
+  return Stored(lines);
+}
+
 TEST(TablePath, IsBelowTheGameFolder) { EXPECT_EQ(TablePath("C:\\Game"), "C:\\Game\\Data\\Data.txt"); }
 
-TEST(GetUsedIds, TakesTheFirstDigitRunOfEachSectionLine) {
+TEST(UsedIds, AreTheFirstDigitRunOfEachSectionLine) {
   struct Case {
     const char* what;
     Lines lines;
@@ -46,10 +70,52 @@ TEST(GetUsedIds, TakesTheFirstDigitRunOfEachSectionLine) {
        {32767, 12}},
       {"duplicates kept", {"<object>", "2", "2"}, -1, {2, 2}},
   };
-  for (const auto& c : cases) EXPECT_EQ(GetUsedIds(c.lines, c.type), c.ids) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(reference::GetUsedIds(c.lines, c.type), c.ids) << c.what;
+    const std::string table = Stored(c.lines);
+    EXPECT_EQ(FindFreeId(LineRange(table), c.type), reference::GetFreeId(c.ids, c.type)) << c.what;
+  }
 }
 
-TEST(GetFreeId, TakesTheSmallestUnusedIdAboveTheThreshold) {
+TEST(FindFreeId, SkipsEveryIdOfTheSectionAndNoOther) {
+  // Ids around the section's, and lines that do not count, with the free id they leave.
+  struct Case {
+    const char* what;
+    Lines lines;
+    int type;
+    int id;
+  } cases[] = {
+      {"first run, leading zeros, no digits",
+       {"x 9", "<object>", "a1b 7", "002", "none", "3", "<object_end>", "4"},
+       0,
+       4},
+      {"head line number counts", {"<object> 1 objects", "2", "3", "<object_end>", "4"}, 0, 4},
+      {"end line before the head stops", {"<object_end>", "<object>", "1", "2"}, 0, 1},
+      {"end line with a blank or capitals is none",
+       {"<object>", "1", "<object_end> ", "<OBJECT_END>2", "3"},
+       0,
+       4},
+      {"no end line reads to the end", {"<object>", "1", "<background>", "2", "<background_end>", "3"}, 0, 4},
+      {"backgrounds have their own section",
+       {"<object>", "4", "<object_end>", "<background>", "1", "3", "2", "<background_end>"},
+       2,
+       4},
+      {"objects ignore backgrounds", {"<background>", "1", "<background_end>", "<object>", "2"}, 0, 1},
+      {"numbers above 32767 are no ids",
+       {"<object>", "32768", "40000 then 4", "99999999999999999999", "0000000000000000000001", "2", "3 4"},
+       0,
+       4},
+      {"duplicates", {"<object>", "2", "1", "2", "3", "1"}, -1, 4},
+      {"weapons", {"<object>", "1", "101", "x 102", "103", "<object_end>"}, 1, 104},
+  };
+  for (const auto& c : cases) {
+    const std::string table = Stored(c.lines);
+    EXPECT_EQ(FindFreeId(LineRange(table), c.type), c.id) << c.what;
+    EXPECT_EQ(reference::GetFreeId(reference::GetUsedIds(c.lines, c.type), c.type), c.id) << c.what;
+  }
+}
+
+TEST(FreeId, IsTheSmallestUnusedIdAboveTheThreshold) {
   struct Case {
     Ids used;
     int type;
@@ -59,20 +125,33 @@ TEST(GetFreeId, TakesTheSmallestUnusedIdAboveTheThreshold) {
       {{1, 50, 100}, 1, 101}, {{}, 1, 101}, {{0, 2}, 2, 1},       {{3, 1, 1, 2}, -7, 4},
       {{101}, 0, 1},          {{0}, 0, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(GetFreeId(c.used, c.type), c.id) << "type " << c.type;
+  for (const auto& c : cases) {
+    EXPECT_EQ(reference::GetFreeId(c.used, c.type), c.id) << "type " << c.type;
+    const std::string table = SectionOfIds(c.used, c.type);
+    EXPECT_EQ(FindFreeId(LineRange(table), c.type), c.id) << "type " << c.type;
+  }
 }
 
-TEST(GetFreeId, GivesNoneWhenEveryIdUpTo32767IsTaken) {
+TEST(FreeId, IsNoneWhenEveryIdUpTo32767IsTaken) {
   Ids fighters;
   for (int id = 1; id <= kHighestId; ++id) fighters.push_back(id);
-  EXPECT_EQ(GetFreeId(fighters, 0), std::nullopt);
-
   Ids weapons(fighters.begin() + 100, fighters.end());  // 101 and up; 1 to 100 do not count
-  EXPECT_EQ(GetFreeId(weapons, 1), std::nullopt);
-  EXPECT_EQ(GetFreeId(weapons, 0), 1);
-
-  fighters.pop_back();
-  EXPECT_EQ(GetFreeId(fighters, 0), kHighestId);
+  Ids allButTheLast(fighters.begin(), fighters.end() - 1);
+  const struct Case {
+    Ids used;
+    int type;
+    std::optional<int> id;
+  } cases[] = {
+      {fighters, 0, std::nullopt},
+      {weapons, 1, std::nullopt},
+      {weapons, 0, 1},
+      {allButTheLast, 0, kHighestId},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reference::GetFreeId(c.used, c.type), c.id) << "type " << c.type;
+    const std::string table = SectionOfIds(c.used, c.type);
+    EXPECT_EQ(FindFreeId(LineRange(table), c.type), c.id) << "type " << c.type;
+  }
 }
 
 TEST(MakeEntry, ReplacesEveryLowerCasePlaceholder) {
@@ -81,7 +160,7 @@ TEST(MakeEntry, ReplacesEveryLowerCasePlaceholder) {
   EXPECT_EQ(MakeEntry("plain", 31), "plain");
 }
 
-TEST(InsertEntry, PlacesTheEntryAfterTheOffsetLine) {
+TEST(TableWithEntry, PlacesTheEntryAfterTheOffsetLine) {
   struct Case {
     const char* what;
     Lines lines;
@@ -128,10 +207,13 @@ TEST(InsertEntry, PlacesTheEntryAfterTheOffsetLine) {
        "a\r\n\r\nb",
        {"<object>", "1", "a", "", "b"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(InsertEntry(c.lines, c.type, c.entry), c.result) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(reference::InsertEntry(c.lines, c.type, c.entry), c.result) << c.what;
+    EXPECT_EQ(WithEntry(Stored(c.lines), c.type, c.entry), Rewritten(c.result)) << c.what;
+  }
 }
 
-TEST(InsertEntry, PutsTheEntryAtTheEndOfAShortSection) {
+TEST(TableWithEntry, PutsTheEntryAtTheEndOfAShortSection) {
   struct Case {
     const char* what;
     Lines lines;
@@ -154,18 +236,35 @@ TEST(InsertEntry, PutsTheEntryAtTheEndOfAShortSection) {
        2,
        {"<background>", "1", "2", "3", "4", "5", "6", "7", "8", "E", "<background_end>"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(InsertEntry(c.lines, c.type, "E"), c.result) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(reference::InsertEntry(c.lines, c.type, "E"), c.result) << c.what;
+    EXPECT_EQ(WithEntry(Stored(c.lines), c.type, "E"), Rewritten(c.result)) << c.what;
+  }
 }
 
-TEST(InsertEntry, GivesNoneWithoutAHeadLine) {
-  EXPECT_EQ(InsertEntry({"<background>", "1", "<background_end>"}, 0, "E"), std::nullopt);
-  EXPECT_EQ(InsertEntry({"<object>", "1", "<object_end>", "<Background>"}, 2, "E"), std::nullopt);
-  EXPECT_EQ(InsertEntry({}, 1, "E"), std::nullopt);
-  EXPECT_FALSE(HasHeadLine({" <object>", "<objects>"}, 0));
-  EXPECT_TRUE(HasHeadLine({"x", "<object>s"}, 0));
+TEST(TableWithEntry, GivesNoneWithoutAHeadLine) {
+  const struct Case {
+    Lines lines;
+    int type;
+    bool head;
+  } cases[] = {
+      {{"<background>", "1", "<background_end>"}, 0, false},
+      {{"<object>", "1", "<object_end>", "<Background>"}, 2, false},
+      {{}, 1, false},
+      {{" <object>", "<objects>"}, 0, false},
+      {{"x", "<object>s"}, 0, true},
+  };
+  for (const auto& c : cases) {
+    const std::string table = Stored(c.lines);
+    const std::string what = ::testing::PrintToString(table);
+    EXPECT_EQ(HasHeadLine(LineRange(table), c.type), c.head) << what;
+    EXPECT_EQ(WithEntry(table, c.type, "E").has_value(), c.head) << what;
+    EXPECT_EQ(reference::HasHeadLine(c.lines, c.type), c.head) << what;
+    EXPECT_EQ(reference::InsertEntry(c.lines, c.type, "E").has_value(), c.head) << what;
+  }
 }
 
-TEST(RemoveLines, RemovesTheFirstBlockOfTheRecordOnly) {
+TEST(TableWithoutLines, RemovesTheFirstBlockOfTheRecordOnly) {
   struct Case {
     const char* what;
     Lines lines;
@@ -190,10 +289,14 @@ TEST(RemoveLines, RemovesTheFirstBlockOfTheRecordOnly) {
       {"lines not in the table", {"a", "b"}, {"c"}, {"a", "b"}},
       {"blank lines are lines too", {"  ", "a", "  "}, {"  "}, {"a", "  "}},
   };
-  for (const auto& c : cases) EXPECT_EQ(RemoveLines(c.lines, c.recorded), c.result) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(reference::RemoveLines(c.lines, c.recorded), c.result) << c.what;
+    const std::string table = Stored(c.lines);
+    EXPECT_EQ(TableWithoutLines(table, c.recorded).Joined(), Rewritten(c.result)) << c.what;
+  }
 }
 
-TEST(TableEdits, AgreeWithTheEditsOfTheTablesLines) {
+TEST(TableEdits, AgreeWithTheReferenceModelOnAnyTable) {
   // Tables put together at random from the lines that matter, mostly ended by CR LF (the form the
   // rewrite keeps as ranges of the old bytes), now and then by another break or none.
   const std::string lines[] = {"<object>",
@@ -217,19 +320,20 @@ TEST(TableEdits, AgreeWithTheEditsOfTheTablesLines) {
       bytes += lines[random() % std::size(lines)];
       bytes += storedForm ? "\r\n" : breaks[random() % std::size(breaks)];
     }
-    const Lines split = SplitLines(bytes);
+    const Lines split = reference::SplitLines(bytes);
     const std::string what = "table: " + ::testing::PrintToString(bytes);
     for (int type : {0, 1, 2}) {
-      ASSERT_EQ(FindFreeId(LineRange(bytes), type), GetFreeId(GetUsedIds(split, type), type)) << what;
-      const auto expected = InsertEntry(split, type, "id: 9\r\nE");
-      const auto inserted = TableWithEntry(bytes, type, "id: 9\r\nE");
-      ASSERT_EQ(inserted.has_value(), expected.has_value()) << what;
-      if (inserted) {
-        ASSERT_EQ(inserted->Joined(), JoinWithCrLf(*expected) + "\r\n") << what;
-      }
+      ASSERT_EQ(FindFreeId(LineRange(bytes), type),
+                reference::GetFreeId(reference::GetUsedIds(split, type), type))
+          << what;
+      ASSERT_EQ(HasHeadLine(LineRange(bytes), type), reference::HasHeadLine(split, type)) << what;
+      const auto expected = reference::InsertEntry(split, type, "id: 9\r\nE");
+      ASSERT_EQ(WithEntry(bytes, type, "id: 9\r\nE"),
+                expected ? std::optional<std::string>(Rewritten(*expected)) : std::nullopt)
+          << what;
     }
     for (const Lines& record : recorded) {
-      ASSERT_EQ(TableWithoutLines(bytes, record).Joined(), JoinWithCrLf(RemoveLines(split, record)) + "\r\n")
+      ASSERT_EQ(TableWithoutLines(bytes, record).Joined(), Rewritten(reference::RemoveLines(split, record)))
           << what;
     }
   }

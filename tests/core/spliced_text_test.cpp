@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text_lines.hpp"
+#include "reference_text.hpp"
 
 namespace bnx {
 namespace {
@@ -19,7 +20,8 @@ TEST(SplicedText, RebuildsLineByLineAsJoiningTheLinesDoes) {
                                "\r\n\r\n", "a\r\r\nb", "\r",    "x\r\ny\rz"};
   for (const std::string& old : texts) {
     const SplicedText text = Rebuilt(old);
-    EXPECT_EQ(text.Joined(), JoinWithCrLf(SplitLines(old))) << ::testing::PrintToString(old);
+    EXPECT_EQ(text.Joined(), reference::JoinWithCrLf(reference::SplitLines(old)))
+        << ::testing::PrintToString(old);
     EXPECT_EQ(text.Size(), text.Joined().size()) << ::testing::PrintToString(old);
   }
 }

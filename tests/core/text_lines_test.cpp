@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "reference_text.hpp"
+
 namespace bnx {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(SplitLines, EndsLinesAtCrLfAndLoneCrButNotAtLoneLf) {
+TEST(ForEachLine, EndsLinesAtCrLfAndLoneCrButNotAtLoneLf) {
   struct Case {
     std::string bytes;
     Lines lines;
@@ -22,7 +24,27 @@ TEST(SplitLines, EndsLinesAtCrLfAndLoneCrButNotAtLoneLf) {
       {"a\r\r\nb", {"a", "", "b"}},
       {"\n", {"\n"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.bytes), c.lines) << "bytes: " << c.bytes;
+  for (const auto& c : cases) {
+    Lines walked;
+    EXPECT_TRUE(ForEachLine(c.bytes, [&](std::string_view line) {
+      walked.emplace_back(line);
+      return true;
+    }));
+    EXPECT_EQ(walked, c.lines) << "bytes: " << c.bytes;
+    Lines ranged;
+    for (const std::string_view line : LineRange(c.bytes)) ranged.emplace_back(line);
+    EXPECT_EQ(ranged, c.lines) << "bytes: " << c.bytes;
+    EXPECT_EQ(reference::SplitLines(c.bytes), c.lines) << "bytes: " << c.bytes;
+  }
+}
+
+TEST(ForEachLine, StopsWhenAVisitSaysSo) {
+  Lines walked;
+  EXPECT_FALSE(ForEachLine("a\r\nb\rc", [&](std::string_view line) {
+    walked.emplace_back(line);
+    return line != "b";
+  }));
+  EXPECT_EQ(walked, (Lines{"a", "b"}));
 }
 
 // Texts with every kind of line break in every place that matters.
@@ -30,18 +52,18 @@ const std::string kTrickyTexts[] = {"",         "a",        "a\r\n",    "a\r\nb"
                                     "a\nb\r\n", "\r\n\r\n", "a\r\r\nb", "\n",          "\r",
                                     "\r\r",     "a\r\n\r",  "\n\r\n",   "ab\r\ncd\r\n"};
 
-TEST(LineRange, WalksTheLinesSplitLineViewsLists) {
+TEST(LineRange, WalksTheLinesOfTheReferenceModel) {
   for (const std::string& text : kTrickyTexts) {
     const LineRange range(text);
-    std::vector<std::string_view> walked;
+    Lines walked;
     for (auto it = range.begin(); it != range.end(); ++it) {
-      walked.push_back(*it);
+      walked.emplace_back(*it);
       // Each line is a view into the text at its offset, its break read from the text.
       EXPECT_EQ((*it).data(), text.data() + it.Offset()) << ::testing::PrintToString(text);
       EXPECT_EQ(it.EndsWithCrLf(), text.compare(it.Offset() + (*it).size(), 2, "\r\n") == 0)
           << ::testing::PrintToString(text);
     }
-    EXPECT_EQ(walked, SplitLineViews(text)) << ::testing::PrintToString(text);
+    EXPECT_EQ(walked, reference::SplitLines(text)) << ::testing::PrintToString(text);
   }
 }
 
@@ -63,7 +85,10 @@ TEST(RebuildText, EndsEveryLineWithCrLf) {
   EXPECT_EQ(RebuildText("a\rb"), "a\r\nb\r\n");
   EXPECT_EQ(RebuildText("a\nb"), "a\nb\r\n");
   EXPECT_EQ(RebuildText("a\r\n\r\n"), "a\r\n\r\n");
-  EXPECT_EQ(RebuildText("x\r\ny"), JoinWithCrLf(SplitLines("x\r\ny")));
+  for (const std::string& text : kTrickyTexts) {
+    EXPECT_EQ(RebuildText(text), reference::JoinWithCrLf(reference::SplitLines(text)))
+        << ::testing::PrintToString(text);
+  }
 }
 
 TEST(SplitAt, KeepsEmptyPiecesAndGivesNoneForEmptyText) {

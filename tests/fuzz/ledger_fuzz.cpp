@@ -15,14 +15,16 @@
 #include "memory_settings.hpp"
 #include "platform/file_system_posix.hpp"
 #include "recording_window.hpp"
+#include "reference_text.hpp"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+namespace reference = bnx::reference;
+using Lines = reference::Lines;
 
 Lines NonEmptyLines(std::string_view text) {
   Lines lines;
-  for (auto& line : bnx::SplitLines(text)) {
+  for (auto& line : reference::SplitLines(text)) {
     if (!line.empty()) lines.push_back(std::move(line));
   }
   return lines;
@@ -37,7 +39,7 @@ std::vector<Lines> Records(const std::vector<std::string>& parts) {
 
 // A line of the text ends in the separator, where the ledger would end a part.
 bool EndsInSeparator(std::string_view text) {
-  for (const auto& line : bnx::SplitLines(text)) {
+  for (const auto& line : reference::SplitLines(text)) {
     if (line.size() >= bnx::kRecordSeparator.size() &&
         line.compare(line.size() - bnx::kRecordSeparator.size(), std::string::npos, bnx::kRecordSeparator) ==
             0) {
@@ -77,16 +79,16 @@ void CheckFind(const std::vector<std::string>& parts, std::string_view name, std
   if (index != 0) BNX_FUZZ_CHECK(!parts[index].empty() && bnx::FirstLine(parts[index]) == name);
 }
 
-// CleanText keeps the non-empty lines and ends with one empty line, and a second run changes nothing,
-// on the real file as on the bytes.
+// The cleaning keeps the non-empty lines and ends with one empty line, and a second run changes
+// nothing; the reference model's cleaning of the real file leaves the same bytes.
 void CheckClean(bnx::FileSystem& fs, const std::filesystem::path& file, const std::string& path,
                 std::string_view bytes) {
   const std::string cleaned = bnx::CleanedText(bytes);
   BNX_FUZZ_CHECK(bnx::CleanedText(cleaned) == cleaned);
-  BNX_FUZZ_CHECK(bnx::JoinWithCrLf(NonEmptyLines(bytes)) + "\r\n" == cleaned);
-  bnx::CleanText(fs, path);
+  BNX_FUZZ_CHECK(reference::JoinWithCrLf(NonEmptyLines(bytes)) + "\r\n" == cleaned);
+  reference::CleanText(fs, path);
   BNX_FUZZ_CHECK(ReadNative(file) == cleaned);
-  bnx::CleanText(fs, path);
+  reference::CleanText(fs, path);
   BNX_FUZZ_CHECK(ReadNative(file) == cleaned);
 }
 

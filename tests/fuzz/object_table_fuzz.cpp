@@ -1,5 +1,6 @@
-// The game's table as any game version or editor may have left it: the id scan, the free id, the
-// entry's insertion and its removal again, on a real Data\Data.txt written and read back each time.
+// The game's table as any game version or editor may have left it: the free id, the entry's insertion
+// and its removal again, worked in the table's bytes as the commands work them, against the reference
+// model of the rules over its lines, on a real Data\Data.txt written and read back each time.
 // Input: the table's bytes, then after a byte 0x1E the entry template, then after another the item type.
 #include <algorithm>
 #include <cstdint>
@@ -11,14 +12,15 @@
 #include "core/item_type.hpp"
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
-#include "core/text_file.hpp"
 #include "core/text_lines.hpp"
 #include "fuzz_support.hpp"
 #include "platform/file_system_posix.hpp"
+#include "reference_table.hpp"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+namespace reference = bnx::reference;
+using Lines = reference::Lines;
 
 bool BeginsWith(std::string_view line, std::string_view prefix) {
   return line.substr(0, prefix.size()) == prefix;
@@ -77,28 +79,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bnx::PosixFileSystem fs;
   const std::string path = bnx::TablePath(bnx::fuzz::InstallerPath(game));
 
-  const Lines lines = bnx::ReadLines(fs, path);
-  BNX_FUZZ_CHECK(lines == bnx::SplitLines(bytes));
-  const std::vector<int> used = bnx::GetUsedIds(lines, itemType);
-  const std::optional<int> id = bnx::GetFreeId(used, itemType);
+  const Lines lines = reference::ReadLines(fs, path);
+  BNX_FUZZ_CHECK(lines == reference::SplitLines(bytes));
+  const std::vector<int> used = reference::GetUsedIds(lines, itemType);
+  const std::optional<int> id = reference::GetFreeId(used, itemType);
   CheckFreeId(used, itemType, id);
+  // The install's own path, in the table's bytes, finds the same id.
+  BNX_FUZZ_CHECK(bnx::FindFreeId(bnx::LineRange(bytes), itemType) == id);
   if (!id) return 0;
 
   const std::string entry = bnx::MakeEntry(entryTemplate, *id);
   BNX_FUZZ_CHECK(entry.find("<id>") == std::string::npos);
-  const std::optional<Lines> inserted = bnx::InsertEntry(lines, itemType, entry);
-  BNX_FUZZ_CHECK(inserted.has_value() == bnx::HasHeadLine(lines, itemType));
+  const std::optional<Lines> inserted = reference::InsertEntry(lines, itemType, entry);
+  BNX_FUZZ_CHECK(inserted.has_value() == reference::HasHeadLine(lines, itemType));
+  BNX_FUZZ_CHECK(bnx::HasHeadLine(bnx::LineRange(bytes), itemType) == inserted.has_value());
+  const std::optional<bnx::SplicedText> withEntry = bnx::TableWithEntry(bytes, itemType, entry);
+  BNX_FUZZ_CHECK(withEntry.has_value() == inserted.has_value());
   if (!inserted) return 0;
   CheckInsert(lines, itemType, entry.empty() ? Lines{""} : bnx::SplitAt(entry, bnx::kCrLf), *inserted);
-  // The install's own path, in the table's bytes, gives the same id and the same new table.
-  BNX_FUZZ_CHECK(bnx::FindFreeId(bnx::LineRange(bytes), itemType) == id);
-  BNX_FUZZ_CHECK(bnx::TableWithEntry(bytes, itemType, entry)->Joined() ==
-                 bnx::JoinWithCrLf(*inserted) + "\r\n");
+  // ... and the same new table.
+  BNX_FUZZ_CHECK(withEntry->Joined() == reference::JoinWithCrLf(*inserted) + "\r\n");
 
-  // Written whole and read back, as the install leaves it: one more empty line at the end.
-  bnx::WriteWhole(fs, path, bnx::JoinWithCrLf(*inserted));
-  const Lines installed = bnx::ReadLines(fs, path);
-  BNX_FUZZ_CHECK(installed == bnx::SplitLines(bnx::JoinWithCrLf(*inserted) + "\r\n"));
+  // Written as the install writes it and read back: one more empty line at the end.
+  fs.PrepareWrite(path, withEntry->Pieces())->Commit();
+  const Lines installed = reference::ReadLines(fs, path);
+  BNX_FUZZ_CHECK(installed == reference::SplitLines(reference::JoinWithCrLf(*inserted) + "\r\n"));
 
   // The install refuses an entry that its ledger record would not hold whole.
   if (!bnx::RecordReadsBack("item", entry)) return 0;
@@ -111,15 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!line.empty()) recorded.push_back(std::move(line));
   }
 
+  // Removed as the uninstall removes them, and written as it writes the table.
   const std::string installedBytes = fs.ReadFile(path);
-  bnx::WriteWhole(fs, path, bnx::JoinWithCrLf(bnx::RemoveLines(installed, recorded)));
-  BNX_FUZZ_CHECK(bnx::TableWithoutLines(installedBytes, recorded).Joined() == fs.ReadFile(path));
-  const Lines uninstalled = bnx::ReadLines(fs, path);
+  const bnx::SplicedText withoutEntry = bnx::TableWithoutLines(installedBytes, recorded);
+  BNX_FUZZ_CHECK(withoutEntry.Joined() ==
+                 reference::JoinWithCrLf(reference::RemoveLines(installed, recorded)) + "\r\n");
+  fs.PrepareWrite(path, withoutEntry.Pieces())->Commit();
+  const Lines uninstalled = reference::ReadLines(fs, path);
 
   // Removal takes away exactly the recorded lines, once each; the entry's empty lines stay, like the
   // empty line each rewrite adds at the end.
   std::map<std::string, int> expected = Counts(lines);
-  for (const auto& line : bnx::SplitLines(entry + "\r\n")) {
+  for (const auto& line : reference::SplitLines(entry + "\r\n")) {
     if (line.empty()) ++expected[line];
   }
   expected[""] += 2;
@@ -129,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // An entry of its own lines only, none of them in the table already, leaves the table's lines as
   // they were, in their order.
-  const Lines entryLines = bnx::SplitLines(entry + "\r\n");
+  const Lines entryLines = reference::SplitLines(entry + "\r\n");
   const bool fresh = std::none_of(entryLines.begin(), entryLines.end(), [&](const std::string& line) {
     return line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end();
   });
