@@ -2,16 +2,17 @@
 
 #include <optional>
 
-#include "command_fixture.hpp"
 #include "forwarding_file_system.hpp"
+#include "installer_fixture.hpp"
 
 namespace bnx {
 namespace {
 
-using testing::CommandFixture;
 using testing::FighterTags;
+using testing::InstallerFixture;
 using testing::kHeader;
 using testing::Outcome;
+using testing::RunCommand;
 
 // Passes everything to a real file system but fails one chosen write (a folder made, a file copied or
 // written) with a run-time error, before anything of it is done.
@@ -48,12 +49,12 @@ struct State {
   bool operator==(const State&) const = default;
 };
 
-State StateOf(const CommandFixture& f) {
+State StateOf(const InstallerFixture& f) {
   return {f.Table(), f.HasLedger() ? std::optional<std::string>(f.Ledger()) : std::nullopt};
 }
 
 // A package whose script makes a folder, copies two files into it and one file beside it.
-void Prepare(CommandFixture& f, bool withLedger) {
+void Prepare(InstallerFixture& f, bool withLedger) {
   auto tags = FighterTags();
   tags["Install"] = "Zed , sprite\\zed\r\nzed.dat , sprite\\zed.dat";
   f.SetPackage(tags);
@@ -64,18 +65,18 @@ void Prepare(CommandFixture& f, bool withLedger) {
 }
 
 // Runs `command` on the fixture's folders with write `failAt` failing (0: none); counts the writes tried.
-Outcome RunFailing(CommandFixture& f, void (*command)(Session&), int failAt, int* writes = nullptr) {
+Outcome RunFailing(InstallerFixture& f, void (*command)(Session&), int failAt, int* writes = nullptr) {
   FailingFileSystem failing(f.fs);
   failing.failAt = failAt;
   Session session = f.SessionWith(failing);
-  const Outcome outcome = CommandFixture::Run(command, session);
+  const Outcome outcome = RunCommand(command, session).kind;
   if (writes != nullptr) *writes = failing.writes;
   return outcome;
 }
 
 TEST(CommandFaults, AnInstallFailingAtAnyWriteLeavesTableAndLedgerBeforeOrDoneAndCovered) {
   for (bool withLedger : {false, true}) {
-    CommandFixture clean;
+    InstallerFixture clean{FighterTags()};
     Prepare(clean, withLedger);
     const State before = StateOf(clean);
     int writes = 0;
@@ -85,7 +86,7 @@ TEST(CommandFaults, AnInstallFailingAtAnyWriteLeavesTableAndLedgerBeforeOrDoneAn
     ASSERT_EQ(writes, 6);  // a folder, three copies, the ledger, the table
 
     for (int failAt = 1; failAt <= writes; ++failAt) {
-      CommandFixture f;
+      InstallerFixture f{FighterTags()};
       Prepare(f, withLedger);
       // A failed copy is the copy script's own report; any other failed write is a run-time error.
       EXPECT_NE(RunFailing(f, InstallCommand, failAt), Outcome::kReturned) << failAt;
@@ -112,12 +113,12 @@ TEST(CommandFaults, AnInstallFailingAtAnyWriteLeavesTableAndLedgerBeforeOrDoneAn
 }
 
 TEST(CommandFaults, AnUninstallFailingAtAnyWriteNeverLeavesEntryLinesWithoutTheirRecord) {
-  auto installed = [](CommandFixture& f) {
+  auto installed = [](InstallerFixture& f) {
     Prepare(f, true);
     ASSERT_EQ(f.Install(), Outcome::kEnded);
     f.Restart();
   };
-  CommandFixture clean;
+  InstallerFixture clean{FighterTags()};
   installed(clean);
   const State before = StateOf(clean);
   int writes = 0;
@@ -126,9 +127,9 @@ TEST(CommandFaults, AnUninstallFailingAtAnyWriteNeverLeavesEntryLinesWithoutThei
   ASSERT_EQ(writes, 2);  // the table, the ledger
 
   for (int failAt = 1; failAt <= writes; ++failAt) {
-    CommandFixture f;
+    InstallerFixture f{FighterTags()};
     installed(f);
-    EXPECT_EQ(RunFailing(f, UninstallCommand, failAt), Outcome::kRaised) << failAt;
+    EXPECT_EQ(RunFailing(f, UninstallCommand, failAt), Outcome::kFailed) << failAt;
 
     const State now = StateOf(f);
     EXPECT_TRUE(now.table == before.table || now.table == done.table) << failAt;

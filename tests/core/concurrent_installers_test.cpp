@@ -10,17 +10,16 @@
 
 #include "core/game_lock.hpp"
 #include "core/ledger.hpp"
+#include "installer_fixture.hpp"
 #include "reference_text.hpp"
-#include "sandbox_fixture.hpp"
 
 namespace bnx {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::FighterTags;
-using testing::InstallerRun;
+using testing::InstallerFixture;
 using testing::Outcome;
-using testing::Sandbox;
 using testing::Tags;
 
 Tags ItemTags(const std::string& name) {
@@ -31,13 +30,13 @@ Tags ItemTags(const std::string& name) {
   return tags;
 }
 
+// Two installers of two items on one game folder.
 struct Pair {
-  Sandbox sandbox;
-  InstallerRun first{sandbox, "first", ItemTags("alpha")};
-  InstallerRun second{sandbox, "second", ItemTags("beta")};
+  InstallerFixture first{ItemTags("alpha")};
+  InstallerFixture second{first, "second", ItemTags("beta")};
   Pair() {
-    first.PackageFile("alpha.dat", "a");
-    second.PackageFile("beta.dat", "b");
+    first.Package("alpha.dat", "a");
+    second.Package("beta.dat", "b");
   }
 };
 
@@ -62,17 +61,17 @@ class StartGate {
 };
 
 // Runs the two commands on two threads, released together; returns their outcomes.
-std::pair<Outcome, Outcome> AtOnce(InstallerRun& a, void (*commandA)(Session&), InstallerRun& b,
+std::pair<Outcome, Outcome> AtOnce(InstallerFixture& a, void (*commandA)(Session&), InstallerFixture& b,
                                    void (*commandB)(Session&)) {
   StartGate start(2);
   Outcome outcomeA{}, outcomeB{};
   std::thread threadA([&] {
     start.arrive_and_wait();
-    outcomeA = testing::CommandFixture::Run(commandA, a.session);
+    outcomeA = testing::RunCommand(commandA, a.session).kind;
   });
   std::thread threadB([&] {
     start.arrive_and_wait();
-    outcomeB = testing::CommandFixture::Run(commandB, b.session);
+    outcomeB = testing::RunCommand(commandB, b.session).kind;
   });
   threadA.join();
   threadB.join();
@@ -104,8 +103,8 @@ TEST(TwoInstallersAtOnce, BothEntriesAndBothRecordsAreThereEveryTime) {
     EXPECT_EQ(pair.first.LastMessage(), "The fighter 'alpha' was successfully installed!") << round;
     EXPECT_EQ(pair.second.LastMessage(), "The fighter 'beta' was successfully installed!") << round;
 
-    const std::string table = pair.sandbox.Table();
-    const std::string ledger = pair.sandbox.Ledger();
+    const std::string table = pair.first.Table();
+    const std::string ledger = pair.first.Ledger();
     const auto alpha = EntriesOf(table, "alpha");
     const auto beta = EntriesOf(table, "beta");
     ASSERT_EQ(alpha.size(), 1u) << round << "\n" << table;
@@ -130,8 +129,8 @@ TEST(TwoInstallersAtOnce, AnUninstallBesideAnInstallKeepsTheOthersEntryAndRecord
     ASSERT_EQ(b, Outcome::kEnded) << round;
     EXPECT_EQ(pair.first.LastMessage(), "The fighter 'alpha' was successfuly Uninstalled.") << round;
 
-    const std::string table = pair.sandbox.Table();
-    const std::string ledger = pair.sandbox.Ledger();
+    const std::string table = pair.first.Table();
+    const std::string ledger = pair.first.Ledger();
     EXPECT_EQ(EntriesOf(table, "alpha").size(), 0u) << round << "\n" << table;
     EXPECT_EQ(EntriesOf(table, "beta").size(), 1u) << round << "\n" << table;
     EXPECT_FALSE(Recorded(ledger, "alpha")) << round << "\n" << ledger;
@@ -149,8 +148,8 @@ TEST(TwoInstallersAtOnce, TwoUninstallsLeaveTheTableAsTheGameHadIt) {
     ASSERT_EQ(a, Outcome::kEnded) << round;
     ASSERT_EQ(b, Outcome::kEnded) << round;
     // Four rewrites, each with the one more empty line at the end that every rewrite leaves.
-    EXPECT_EQ(pair.sandbox.Table(), std::string(testing::kTable) + "\r\n\r\n\r\n\r\n") << round;
-    EXPECT_EQ(pair.sandbox.Ledger(), std::string(testing::kHeader) + "\r\n") << round;
+    EXPECT_EQ(pair.first.Table(), std::string(testing::kTable) + "\r\n\r\n\r\n\r\n") << round;
+    EXPECT_EQ(pair.first.Ledger(), std::string(testing::kHeader) + "\r\n") << round;
   }
 }
 
@@ -162,16 +161,16 @@ TEST(TwoInstallersAtOnce, OneThatWaitsInVainSaysAnotherInstallerIsAtWorkAndChang
     }
     pair.first.window.messages.clear();
     testing::NativeFileSystem other;
-    const auto held = other.TryLockFile(LockPath(pair.sandbox.GamePath()));
+    const auto held = other.TryLockFile(LockPath(pair.first.game.str()));
     ASSERT_NE(held, nullptr);
-    const auto before = pair.sandbox.Snapshot();
+    const auto before = pair.first.Snapshot();
     pair.first.session.lockPatience = 200ms;
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(install ? pair.first.Install() : pair.first.Uninstall(), Outcome::kEnded) << install;
 
     EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms) << install;
-    EXPECT_EQ(testing::Changed(before, pair.sandbox.Snapshot()), std::vector<std::string>{}) << install;
+    EXPECT_EQ(testing::Changed(before, pair.first.Snapshot()), std::vector<std::string>{}) << install;
     ASSERT_EQ(pair.first.window.messages.size(), 1u) << install;
     EXPECT_EQ(pair.first.window.messages[0].text, BusyText()) << install;
     EXPECT_EQ(pair.first.window.messages[0].style, 16) << install;

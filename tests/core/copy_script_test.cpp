@@ -105,8 +105,10 @@ TEST(CopyErrorText, NamesTheLineAsWritten) {
             "Error: Path not found\r\nFile: pic.bmp\r\nDestination: sprite\\pic.bmp");
 }
 
+// Scripts run into an empty game folder.
 class ExecuteTest : public ::testing::Test, protected InstallerFixture {
  protected:
+  ExecuteTest() { game.MakeFolder(""); }
   void Run(const std::string& code, int action = 1) { Execute(session, code, game.str(), action); }
 
   // Runs a script that must end the program with one critical-stop box, and returns its text.
@@ -229,8 +231,8 @@ TEST_F(ExecuteTest, RefusesTheWholeScriptForALineItCannotCarryOut) {
       {"a.bmp , ..\\a.bmp",
        "This line of the copy script names a path that leads out of its folder:\r\na.bmp , ..\\a.bmp"},
       {"..\\..\\secret.txt , s.txt",
-       "This line of the copy script names a path that leads out of its folder:\r\n..\\..\\secret.txt , "
-       "s.txt"},
+       "This line of the copy script names a path that leads out of its folder:\r\n"
+       "..\\..\\secret.txt , s.txt"},
       {"a.bmp , C:\\a.bmp",
        "This line of the copy script names a path that leads out of its folder:\r\na.bmp , C:\\a.bmp"},
   };

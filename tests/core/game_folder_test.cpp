@@ -4,26 +4,30 @@
 
 #include <functional>
 
-#include "session_fixture.hpp"
+#include "installer_fixture.hpp"
 
 namespace bnx {
 namespace {
 
-using testing::SessionFixture;
+using testing::InstallerFixture;
 using Calls = std::vector<std::string>;
 
 constexpr const char* kNotValid = "This path is not valid: it is not a folder of Brawlnix.";
 
-class CheckPathTest : public ::testing::Test, public SessionFixture {};
+class CheckPathTest : public ::testing::Test, public InstallerFixture {};
 
 TEST_F(CheckPathTest, NeedsThePathAndAllThreeMarkers) {
   struct Case {
     const char* what;
-    std::function<void(const SessionFixture&)> make;
+    std::function<void(const InstallerFixture&)> make;
     std::string relative;
     bool valid;
   } cases[] = {
-      {"three marker folders", [](auto& f) { f.MakeGameFolder("game"); }, "game", true},
+      {"three marker folders",
+       [](auto& f) {
+         for (const char* m : {"bg", "sprite", "data"}) f.temp.MakeFolder(std::string("game/") + m);
+       },
+       "game", true},
       {"markers that are files",
        [](auto& f) {
          for (const char* m : {"bg", "sprite", "data"}) f.temp.Write(std::string("game/") + m, "x");
@@ -54,7 +58,7 @@ TEST_F(CheckPathTest, NeedsThePathAndAllThreeMarkers) {
       {"hidden folder with markers", [](auto& f) { f.MakeGameFolder(".game"); }, ".game", false},
   };
   for (const auto& c : cases) {
-    SessionFixture f;
+    InstallerFixture f;
     c.make(f);
     const std::string path = f.At(c.relative);
     EXPECT_EQ(CheckPath(f.session, path, true), c.valid) << c.what;
@@ -99,7 +103,7 @@ TEST_F(CheckPathTest, RememberedFolderIsZeroUntilAFolderPasses) {
 
 // Two default installation folders below the temporary folder, as the platform gives them: ending in
 // a separator, in the order they are tried.
-struct TwoRoots : SessionFixture {
+struct TwoRoots : InstallerFixture {
   TwoRoots() {
     window.onPathChanged = nullptr;
     session.defaultGameRoots = {Root(0), Root(1)};

@@ -4,26 +4,25 @@
 #include <gtest/gtest.h>
 
 #include "core/ledger.hpp"
-#include "sandbox_fixture.hpp"
+#include "installer_fixture.hpp"
 
 namespace bnx {
 namespace {
 
 using testing::Changed;
 using testing::FighterTags;
-using testing::InstallerRun;
+using testing::InstallerFixture;
 using testing::Outcome;
-using testing::Sandbox;
 using testing::Tags;
 using testing::With;
 
 // The package's files, and files beside it that a path leaving the package folder would reach.
-void Stock(const InstallerRun& run) {
-  run.PackageFile("pic.bmp", "pic");
-  run.PackageFile("sprite/s.bmp", "s");
-  run.PackageFile("zed.dat", "zed bytes");
-  run.root.Write("parent/pack/x/leak.bmp", "leak");
-  run.root.Write("parent/pack/leak.bmp", "leak");
+void Stock(const InstallerFixture& run) {
+  run.Package("pic.bmp", "pic");
+  run.Package("sprite/s.bmp", "s");
+  run.Package("zed.dat", "zed bytes");
+  run.temp.Write("Installer/x/leak.bmp", "leak");
+  run.temp.Write("Installer/leak.bmp", "leak");
 }
 
 TEST(HostilePackage, ScriptPathsThatLeaveTheirFolderAreRefusedBeforeAnythingIsWritten) {
@@ -36,15 +35,13 @@ TEST(HostilePackage, ScriptPathsThatLeaveTheirFolderAreRefusedBeforeAnythingIsWr
     // As the source of a folder line, as the destination of a folder line and of a file line, each
     // after a line that alone would have copied a file.
     for (const std::string& line : {path + " , sprite", "sprite , " + path, "pic.bmp , " + path}) {
-      Sandbox sandbox;
-      InstallerRun run(sandbox, "pack",
-                       With(FighterTags(), "Install", "pic.bmp , sprite\\first.bmp\r\n" + line));
+      InstallerFixture run{With(FighterTags(), "Install", "pic.bmp , sprite\\first.bmp\r\n" + line)};
       Stock(run);
-      const auto before = sandbox.Snapshot();
+      const auto before = run.Snapshot();
 
       EXPECT_EQ(run.Install(), Outcome::kEnded) << line;
 
-      EXPECT_EQ(Changed(before, sandbox.Snapshot()), std::vector<std::string>{}) << line;
+      EXPECT_EQ(Changed(before, run.Snapshot()), std::vector<std::string>{}) << line;
       ASSERT_EQ(run.window.messages.size(), 1u) << line;
       EXPECT_EQ(run.window.messages[0].text,
                 "This line of the copy script names a path that leads out of its folder:\r\n" + line);
@@ -70,19 +67,18 @@ TEST(HostilePackage, PathsThatOnlyLookAbsoluteLandBelowTheirFolder) {
       {"sprite , \\\\server", "", "", "server/s.bmp", "s"},
   };
   for (const auto& c : cases) {
-    Sandbox sandbox;
-    InstallerRun run(sandbox, "pack", With(FighterTags(), "Install", c.line));
+    InstallerFixture run{With(FighterTags(), "Install", c.line)};
     Stock(run);
-    if (!c.madeFolder.empty()) sandbox.root.MakeFolder("parent/game/" + c.madeFolder);
-    if (!c.packageFile.empty()) run.PackageFile(c.packageFile, c.bytes);
-    const auto before = sandbox.Snapshot();
+    if (!c.madeFolder.empty()) run.game.MakeFolder(c.madeFolder);
+    if (!c.packageFile.empty()) run.Package(c.packageFile, c.bytes);
+    const auto before = run.Snapshot();
 
     ASSERT_EQ(run.Install(), Outcome::kEnded) << c.line;
 
     EXPECT_EQ(run.LastMessage(), "The fighter 'Zed' was successfully installed!") << c.line;
-    EXPECT_EQ(sandbox.root.Read("parent/game/" + c.landsAt), c.bytes) << c.line;
-    for (const std::string& changed : Changed(before, sandbox.Snapshot())) {
-      EXPECT_EQ(changed.rfind("parent/game/", 0), 0u) << c.line << " changed " << changed;
+    EXPECT_EQ(run.game.Read(c.landsAt), c.bytes) << c.line;
+    for (const std::string& changed : Changed(before, run.Snapshot())) {
+      EXPECT_EQ(changed.rfind("game/", 0), 0u) << c.line << " changed " << changed;
     }
   }
 }
@@ -112,8 +108,7 @@ TEST(RecordReadsBack, OnlyWhenTheNameIsALineAndNoLineEndsInTheSeparator) {
 TEST(HostilePackage, AnItemWhoseRecordWouldNotReadBackIsRefusedBeforeAnythingIsWritten) {
   const std::string refused =
       "The item cannot be recorded in the ledger Data\\InstalledItems.txt: its name must not be empty, and "
-      "no line "
-      "of its name or of its Data entry may end in \"<-------------->\".";
+      "no line of its name or of its Data entry may end in \"<-------------->\".";
   struct Case {
     const char* what;
     Tags tags;
@@ -125,15 +120,14 @@ TEST(HostilePackage, AnItemWhoseRecordWouldNotReadBackIsRefusedBeforeAnythingIsW
       {"an empty name", With(FighterTags(), "Name", "")},
   };
   for (const auto& c : cases) {
-    Sandbox sandbox;
-    sandbox.root.Write("parent/game/Data/InstalledItems.txt", std::string(testing::kHeader) + "\r\n");
-    InstallerRun run(sandbox, "pack", c.tags);
+    InstallerFixture run{c.tags};
+    run.game.Write("Data/InstalledItems.txt", std::string(testing::kHeader) + "\r\n");
     Stock(run);
-    const auto before = sandbox.Snapshot();
+    const auto before = run.Snapshot();
 
     EXPECT_EQ(run.Install(), Outcome::kEnded) << c.what;
 
-    EXPECT_EQ(Changed(before, sandbox.Snapshot()), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(Changed(before, run.Snapshot()), std::vector<std::string>{}) << c.what;
     EXPECT_EQ(run.LastMessage(), refused) << c.what;
   }
 }

@@ -1,32 +1,36 @@
 #include <gtest/gtest.h>
 
-#include "command_fixture.hpp"
 #include "core/credits.hpp"
 #include "core/game_folder.hpp"
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
 #include "forwarding_file_system.hpp"
+#include "installer_fixture.hpp"
 
 namespace bnx {
 namespace {
 
-using testing::CommandFixture;
+using testing::Crlf;
 using testing::FighterTags;
+using testing::InstallerFixture;
 using testing::kHeader;
 using testing::Outcome;
 using testing::SnapshotTree;
 using testing::Tags;
 using testing::With;
 
-class InstallCommandTest : public ::testing::Test, protected CommandFixture {};
+// An installer of the fighter, ready to install into a game folder of kTable.
+class InstallCommandTest : public ::testing::Test, protected InstallerFixture {
+ protected:
+  InstallCommandTest() : InstallerFixture(FighterTags()) {}
+};
 
 TEST_F(InstallCommandTest, CopiesTheFilesAndRecordsTheEntryInTableAndLedger) {
   ASSERT_EQ(Install(), Outcome::kEnded);
 
-  EXPECT_EQ(Table(),
-            "[game]\r\n<object>\r\n1 fighter.dat\r\n3 zed\r\n  sprite\\zed.dat\r\n2 "
-            "fighter2.dat\r\n<object_end>\r\n"
-            "<background>\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n<background_end>\r\n\r\n");
+  EXPECT_EQ(Table(), Crlf({"[game]", "<object>", "1 fighter.dat", "3 zed", "  sprite\\zed.dat",
+                           "2 fighter2.dat", "<object_end>", "<background>", "1", "2", "3", "4", "5", "6",
+                           "7", "8", "9", "<background_end>", ""}));
   EXPECT_EQ(Ledger(), std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n\r\n");
   EXPECT_EQ(game.Read("sprite/zed.dat"), "zed bytes");
 
@@ -50,11 +54,10 @@ TEST_F(InstallCommandTest, TakesTheIdFromTheItemsOwnSection) {
        "<object>\r\n5 a\r\n103 zed\r\n  sprite\\zed.dat\r\n101 w\r\n102 w\r\n150 w\r\n<object_end>\r\n\r\n",
        "The weapon 'Zed' was successfully installed!"},
       {"a background from its section, after the eighth line", " 2\t",
-       "<object>\r\n1\r\n2\r\n3\r\n<object_end>\r\n<background>"
-       "\r\n2\r\n4\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\n"
-       "<background_end>\r\n",
-       "<object>\r\n1\r\n2\r\n3\r\n<object_end>\r\n<background>\r\n2\r\n4\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\n"
-       "1 zed\r\n  sprite\\zed.dat\r\nx\r\n<background_end>\r\n\r\n",
+       Crlf({"<object>", "1", "2", "3", "<object_end>", "<background>", "2", "4", "x", "x", "x", "x", "x",
+             "x", "x", "<background_end>"}),
+       Crlf({"<object>", "1", "2", "3", "<object_end>", "<background>", "2", "4", "x", "x", "x", "x", "x",
+             "x", "1 zed", "  sprite\\zed.dat", "x", "<background_end>", ""}),
        "The Background 'Zed' was successfully installed!"},
       {"numbers of the head line and with leading zeros", "0",
        "<object> 1 first\r\n007 b\r\n<object_end>\r\n",
@@ -65,7 +68,7 @@ TEST_F(InstallCommandTest, TakesTheIdFromTheItemsOwnSection) {
        "The Background 'Zed' was successfully installed!"},
   };
   for (const auto& c : cases) {
-    CommandFixture fresh;
+    InstallerFixture fresh{FighterTags()};
     fresh.SetPackage(With(FighterTags(), "Type", c.type));
     fresh.game.Write("Data/Data.txt", c.table);
     ASSERT_EQ(fresh.Install(), Outcome::kEnded) << c.what;
@@ -94,7 +97,7 @@ TEST_F(InstallCommandTest, PutsTheEntryAtTheEndOfAShortSection) {
        "<object>\r\n7\r\n<object_end>\r\n<background>\r\n1\r\n2\r\n3 zed\r\n  sprite\\zed.dat\r\n\r\n"},
   };
   for (const auto& c : cases) {
-    CommandFixture fresh;
+    InstallerFixture fresh{FighterTags()};
     fresh.SetPackage(With(FighterTags(), "Type", c.type));
     fresh.game.Write("Data/Data.txt", c.table);
     ASSERT_EQ(fresh.Install(), Outcome::kEnded) << c.type;
@@ -123,8 +126,7 @@ TEST_F(InstallCommandTest, WarnsWhenAFighterGetsAnIdFrom30) {
 
   EXPECT_EQ(LastMessage(),
             "The fighter 'Zed' was successfully installed!\r\nAttention: since there is no more space for "
-            "new fighters, "
-            "this fighter will appear only after '" +
+            "new fighters, this fighter will appear only after '" +
                 CheatCode() + "' cheat is activated.");
 }
 
@@ -178,18 +180,16 @@ TEST_F(InstallCommandTest, AFailedCheckLeavesTheGameFolderAsItWas) {
       {"a Data value too short to cut",
        {},
        testing::kTable,
-       Outcome::kRaised,
+       Outcome::kFailed,
        "",
-       "<Name>\r\nZed\r\n</Name>\r\n<Type>\r\n0\r\n</Type>\r\n<Install>\r\nzed.dat , "
-       "zed.dat\r\n</Install>\r\n"
-       "<Data>\r\n</Data>\r\n"},
+       Crlf({"<Name>", "Zed", "</Name>", "<Type>", "0", "</Type>", "<Install>", "zed.dat , zed.dat",
+             "</Install>", "<Data>", "</Data>"})},
       {"a Type that is no number", With(FighterTags(), "Type", "fighter"), testing::kTable, Outcome::kEnded,
-       "The item type 'fighter' in Config.dat is not a whole number from -32768 to 32767; 0 is a fighter, 1 "
-       "a "
-       "weapon, 2 a background."},
+       "The item type 'fighter' in Config.dat is not a whole number from -32768 to 32767; 0 is a fighter, "
+       "1 a weapon, 2 a background."},
       {"a Type out of range", With(FighterTags(), "Type", "40000"), testing::kTable, Outcome::kEnded,
-       "The item type '40000' in Config.dat is not a whole number from -32768 to 32767; 0 is a fighter, 1 a "
-       "weapon, 2 a background."},
+       "The item type '40000' in Config.dat is not a whole number from -32768 to 32767; 0 is a fighter, "
+       "1 a weapon, 2 a background."},
       {"a name of two lines", With(FighterTags(), "Name", "Zed\r\nthe second"), testing::kTable,
        Outcome::kEnded, "The item's name in Config.dat must be a single line:\r\nZed\r\nthe second"},
       {"a script line without a destination",
@@ -199,23 +199,22 @@ TEST_F(InstallCommandTest, AFailedCheckLeavesTheGameFolderAsItWas) {
       {"a script path that leaves the game folder",
        With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nzed.dat , sprite\\..\\..\\zed.dat"),
        testing::kTable, Outcome::kEnded,
-       "This line of the copy script names a path that leads out of its folder:\r\nzed.dat , "
-       "sprite\\..\\..\\zed.dat"},
+       "This line of the copy script names a path that leads out of its folder:\r\n"
+       "zed.dat , sprite\\..\\..\\zed.dat"},
       {"a file line without its source",
        With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nno.dat , no.dat"), testing::kTable,
        Outcome::kEnded, "Error: Path not found\r\nFile: no.dat\r\nDestination: no.dat"},
-      {"no table", FighterTags(), "", Outcome::kRaised, ""},
+      {"no table", FighterTags(), "", Outcome::kFailed, ""},
       {"no head line of the item's section", With(FighterTags(), "Type", "2"),
        "<object>\r\n1\r\n<object_end>\r\n<Background>\r\n", Outcome::kEnded,
-       "The game's table Data\\Data.txt has no line beginning with \"<background>\", so the item cannot be "
-       "installed."},
+       "The game's table Data\\Data.txt has no line beginning with \"<background>\", "
+       "so the item cannot be installed."},
       {"no free id", FighterTags(), fullTable, Outcome::kEnded,
-       "Every id from 1 to 32767 is taken in the \"<object>\" section of Data\\Data.txt, so the item cannot "
-       "be "
-       "installed."},
+       "Every id from 1 to 32767 is taken in the \"<object>\" section of Data\\Data.txt, "
+       "so the item cannot be installed."},
   };
   for (const auto& c : cases) {
-    CommandFixture fresh;
+    InstallerFixture fresh{FighterTags()};
     if (c.config.empty()) {
       fresh.SetPackage(c.tags);
     } else {
@@ -260,6 +259,8 @@ TEST_F(InstallCommandTest, ACopyThatFailsMidWayLeavesTableAndLedgerUntouched) {
 namespace bnx {
 namespace {
 
+using testing::Crlf;
+
 // The machine's files, with one path marked hidden as a Windows attribute would mark it.
 class HidingFileSystem : public testing::ForwardingFileSystem {
  public:
@@ -275,17 +276,17 @@ class HidingFileSystem : public testing::ForwardingFileSystem {
 };
 
 TEST(InstallCommandHiddenLedger, KeepsTheRecordsOfAHiddenLedger) {
-  testing::CommandFixture f;
+  testing::InstallerFixture f{testing::FighterTags()};
   const std::string others = std::string(testing::kHeader) + "<-------------->\r\nAxe\r\n101 axe\r\n\r\n";
   f.game.Write("Data/InstalledItems.txt", others);
   HidingFileSystem hiding(f.fs, LedgerPath(f.game.str()));
   Session session = f.SessionWith(hiding);
 
-  ASSERT_EQ(testing::CommandFixture::Run(InstallCommand, session), testing::Outcome::kEnded);
+  ASSERT_EQ(testing::RunCommand(InstallCommand, session).kind, testing::Outcome::kEnded);
 
-  EXPECT_EQ(f.Ledger(), std::string(testing::kHeader) +
-                            "<-------------->\r\nAxe\r\n101 axe\r\n<-------------->\r\nZed\r\n3 zed\r\n  "
-                            "sprite\\zed.dat\r\n\r\n");
+  EXPECT_EQ(f.Ledger(),
+            std::string(testing::kHeader) + Crlf({"<-------------->", "Axe", "101 axe", "<-------------->",
+                                                  "Zed", "3 zed", "  sprite\\zed.dat", ""}));
 }
 
 // The machine's files, where another program that takes no lock rewrites the table and the ledger
@@ -316,7 +317,7 @@ class MeddlingFileSystem : public testing::ForwardingFileSystem {
 };
 
 TEST(InstallCommandMeddled, PlansAgainWhenTheTableAndLedgerChangeWhileTheFilesAreCopied) {
-  testing::CommandFixture f;
+  testing::InstallerFixture f{testing::FighterTags()};
   const std::string peerTable =
       "[game]\r\n<object>\r\n1 fighter.dat\r\n2 fighter2.dat\r\n3 peer.dat\r\n<object_end>\r\n";
   const std::string peerLedger =
@@ -324,16 +325,15 @@ TEST(InstallCommandMeddled, PlansAgainWhenTheTableAndLedgerChangeWhileTheFilesAr
   MeddlingFileSystem meddling(f.fs, f.game.str(), peerTable, peerLedger);
   Session session = f.SessionWith(meddling);
 
-  ASSERT_EQ(testing::CommandFixture::Run(InstallCommand, session), testing::Outcome::kEnded);
+  ASSERT_EQ(testing::RunCommand(InstallCommand, session).kind, testing::Outcome::kEnded);
 
   // Id 3, free when the install began, was taken meanwhile: the entry gets 4, and the other program's
   // line and record stay.
-  EXPECT_EQ(f.Table(),
-            "[game]\r\n<object>\r\n1 fighter.dat\r\n4 zed\r\n  sprite\\zed.dat\r\n2 fighter2.dat\r\n3 "
-            "peer.dat\r\n<object_end>\r\n\r\n");
+  EXPECT_EQ(f.Table(), Crlf({"[game]", "<object>", "1 fighter.dat", "4 zed", "  sprite\\zed.dat",
+                             "2 fighter2.dat", "3 peer.dat", "<object_end>", ""}));
   EXPECT_EQ(f.Ledger(), std::string(testing::kHeader) +
-                            "<-------------->\r\nPeer\r\n3 peer.dat\r\n<-------------->\r\nZed\r\n4 zed\r\n  "
-                            "sprite\\zed.dat\r\n\r\n");
+                            Crlf({"<-------------->", "Peer", "3 peer.dat", "<-------------->", "Zed",
+                                  "4 zed", "  sprite\\zed.dat", ""}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -10,13 +11,13 @@
 #include "core/errors.hpp"
 #include "core/text_lines.hpp"
 #include "core/window_events.hpp"
+#include "installer_fixture.hpp"
 #include "reference_text.hpp"
-#include "session_fixture.hpp"
 
 namespace bnx {
 namespace {
 
-using testing::SessionFixture;
+using testing::InstallerFixture;
 using Lines = std::vector<std::string>;
 
 const std::string kH1 = "This file documents the installed items in the game.\r\n";
@@ -159,7 +160,7 @@ TEST(RemoveRecord, KeepsTheRestOfAStoredLedgerAsRangesOfItsBytes) {
   EXPECT_EQ(pieces[2], "\r\n");
 }
 
-class IsInstalledTest : public ::testing::Test, public SessionFixture {
+class IsInstalledTest : public ::testing::Test, public InstallerFixture {
  protected:
   IsInstalledTest() {
     MakeGameFolder("game");
@@ -195,29 +196,30 @@ TEST_F(IsInstalledTest, FollowsTheLedgerOfTheFolderShown) {
       {kH1 + kSep + "\r\nA\r\n", false},
   };
   for (const auto& [ledger, installed] : cases) {
-    temp.Write("game/data/InstalledItems.txt", ledger);
+    temp.Write("game/Data/InstalledItems.txt", ledger);
     ExpectInstalled(installed, ledger);
   }
 }
 
 TEST_F(IsInstalledTest, ItemNamedLikeTheFirstHeaderLineIsNotInstalled) {
-  temp.Write("game/data/InstalledItems.txt", kEmpty);
+  temp.Write("game/Data/InstalledItems.txt", kEmpty);
   window.name = "This file documents the installed items in the game.";
   ExpectInstalled(false, "header line 1");
 }
 
 TEST_F(IsInstalledTest, LedgerThatIsAFolderCountsAsAbsent) {
-  temp.MakeFolder("game/data/InstalledItems.txt");
+  temp.MakeFolder("game/Data/InstalledItems.txt");
   ExpectInstalled(false, "folder");
 }
 
 TEST_F(IsInstalledTest, FindsTheLedgerWhateverTheCaseOfItsName) {
+  std::filesystem::rename(temp.path() / "game" / "Data", temp.path() / "game" / "data");
   temp.Write("game/data/installeditems.TXT", kAB);
   ExpectInstalled(true, "other case");
 }
 
 TEST_F(IsInstalledTest, ReadsTheFolderTextAgainAtEveryCall) {
-  temp.Write("game/data/InstalledItems.txt", kAB);
+  temp.Write("game/Data/InstalledItems.txt", kAB);
   ExpectInstalled(true, "game");
   window.path = "";
   ExpectInstalled(false, "empty folder text");

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.hpp"
-#include "session_fixture.hpp"
+#include "installer_fixture.hpp"
 
 namespace bnx {
 namespace {
 
-using testing::SessionFixture;
+using testing::InstallerFixture;
 
-class GetConfigTest : public ::testing::Test, public SessionFixture {
+class GetConfigTest : public ::testing::Test, public InstallerFixture {
  protected:
   GetConfigTest() { session.configPath = At("Config.dat"); }
   void WriteConfig(std::string_view bytes) const { temp.Write("Config.dat", bytes); }

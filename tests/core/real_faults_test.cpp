@@ -13,7 +13,7 @@
 #include "core/ledger.hpp"
 #include "core/startup.hpp"
 #include "core/window_events.hpp"
-#include "sandbox_fixture.hpp"
+#include "installer_fixture.hpp"
 
 #if defined(__linux__)
 #include <sys/mount.h>
@@ -26,30 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FighterTags;
-using testing::InstallerRun;
+using testing::InstallerFixture;
 using testing::kHeader;
 using testing::kTable;
 using testing::Outcome;
-using testing::Sandbox;
+using testing::RunCommand;
 using testing::SnapshotTree;
 using testing::Tags;
-
-// What a command did, with the words of a run-time error when it raised one.
-struct Result {
-  Outcome outcome;
-  std::string error;
-};
-
-Result RunCommand(void (*command)(Session&), Session& session) {
-  try {
-    command(session);
-  } catch (const ProgramEnded&) {
-    return {Outcome::kEnded, {}};
-  } catch (const RuntimeError& error) {
-    return {Outcome::kRaised, error.what()};
-  }
-  return {Outcome::kReturned, {}};
-}
 
 bool Mentions(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -104,8 +87,7 @@ struct MountedGame {
   Tmpfs disk{root.path() / "disk", 1 << 20};
 #endif
   std::string skipReason;
-  std::unique_ptr<InstallerRun> run;
-  Sandbox packages;  // holds the package folder; its own game folder is not used
+  std::unique_ptr<InstallerFixture> run;  // its own temporary folder holds the package
 
   explicit MountedGame(const std::string& table) {
 #if defined(__linux__)
@@ -117,10 +99,9 @@ struct MountedGame {
       skipReason = "this machine refused to mount a tmpfs";
       return;
     }
-    for (const char* marker : {"bg", "sprite", "Data"}) fs::create_directories(game / marker);
-    testing::WriteBytes(game / "Data" / "Data.txt", table);
-    run = std::make_unique<InstallerRun>(packages, "pack", FighterTags());
-    run->PackageFile("zed.dat", "zed bytes");
+    testing::MakeGameFolder(game, table);
+    run = std::make_unique<InstallerFixture>();
+    run->SetPackage(FighterTags());
     run->window.path = game.string();
 #else
     (void)table;
@@ -150,9 +131,9 @@ TEST(RealFaults, AFullDiskFailsTheInstallClearlyAndLeavesTableAndLedgerAsTheyWer
       testing::WriteBytes(mounted.game / "Data" / "InstalledItems.txt", std::string(kHeader) + "\r\n");
     const auto before = SnapshotTree(mounted.game);
 
-    const Result result = RunCommand(InstallCommand, mounted.run->session);
+    const HandlerOutcome result = RunCommand(InstallCommand, mounted.run->session);
 
-    EXPECT_EQ(result.outcome, Outcome::kRaised);
+    EXPECT_EQ(result.kind, Outcome::kFailed);
     EXPECT_TRUE(Mentions(result.error, "Data.txt") && Mentions(result.error, "No space left on device"))
         << result.error;
     const auto after = SnapshotTree(mounted.game);
@@ -172,7 +153,7 @@ TEST(RealFaults, AFullDiskFailsTheInstallClearlyAndLeavesTableAndLedgerAsTheyWer
 TEST(RealFaults, AFullDiskFailsTheUninstallClearlyAndLeavesTableAndLedgerAsTheyWere) {
   MountedGame mounted(std::string(kTable) + Lines(3000, std::string(96, 'x')));
   if (!mounted.skipReason.empty()) GTEST_SKIP() << mounted.skipReason;
-  ASSERT_EQ(RunCommand(InstallCommand, mounted.run->session).outcome, Outcome::kEnded);
+  ASSERT_EQ(RunCommand(InstallCommand, mounted.run->session).kind, Outcome::kEnded);
   // Fill the disk until the table's rewrite cannot fit any more.
   const std::size_t free = mounted.Free();
   const std::size_t table = mounted.Table().size();
@@ -180,9 +161,9 @@ TEST(RealFaults, AFullDiskFailsTheUninstallClearlyAndLeavesTableAndLedgerAsTheyW
   testing::WriteBytes(mounted.root.path() / "disk" / "filler", std::string(free - table / 2, 'f'));
   const auto before = SnapshotTree(mounted.game);
 
-  const Result result = RunCommand(UninstallCommand, mounted.run->session);
+  const HandlerOutcome result = RunCommand(UninstallCommand, mounted.run->session);
 
-  EXPECT_EQ(result.outcome, Outcome::kRaised);
+  EXPECT_EQ(result.kind, Outcome::kFailed);
   EXPECT_TRUE(Mentions(result.error, "Data.txt") && Mentions(result.error, "No space left on device"))
       << result.error;
   EXPECT_EQ(SnapshotTree(mounted.game), before);
@@ -196,17 +177,17 @@ TEST(RealFaults, AReadOnlyGameFolderIsReportedClearlyAndNothingChanges) {
     Outcome outcome;
     std::string mentions;  // in the run-time error, or the message shown
   } cases[] = {
-      {"an install into a folder never used", false, InstallCommand, Outcome::kRaised,
+      {"an install into a folder never used", false, InstallCommand, Outcome::kFailed,
        "Read-only file system"},
       {"an install beside an earlier one", true, InstallCommand, Outcome::kEnded,
        "Error: Path not found\r\nFile: zed.dat\r\nDestination: sprite\\zed.dat"},
-      {"an uninstall", true, UninstallCommand, Outcome::kRaised, "Read-only file system"},
+      {"an uninstall", true, UninstallCommand, Outcome::kFailed, "Read-only file system"},
   };
   for (const auto& c : cases) {
     MountedGame mounted{std::string(kTable)};
     if (!mounted.skipReason.empty()) GTEST_SKIP() << mounted.skipReason;
     if (c.installedBefore) {
-      ASSERT_EQ(RunCommand(InstallCommand, mounted.run->session).outcome, Outcome::kEnded) << c.what;
+      ASSERT_EQ(RunCommand(InstallCommand, mounted.run->session).kind, Outcome::kEnded) << c.what;
       mounted.run->window.messages.clear();
       // The copy of an earlier install would otherwise be replaced by the same bytes.
       fs::remove(mounted.game / "sprite" / "zed.dat");
@@ -214,10 +195,10 @@ TEST(RealFaults, AReadOnlyGameFolderIsReportedClearlyAndNothingChanges) {
     ASSERT_TRUE(mounted.MakeReadOnly()) << c.what;
     const auto before = SnapshotTree(mounted.game);
 
-    const Result result = RunCommand(c.command, mounted.run->session);
+    const HandlerOutcome result = RunCommand(c.command, mounted.run->session);
 
-    EXPECT_EQ(result.outcome, c.outcome) << c.what;
-    const std::string said = result.outcome == Outcome::kRaised ? result.error : mounted.run->LastMessage();
+    EXPECT_EQ(result.kind, c.outcome) << c.what;
+    const std::string said = result.kind == Outcome::kFailed ? result.error : mounted.run->LastMessage();
     EXPECT_TRUE(Mentions(said, c.mentions)) << c.what << ": " << said;
     EXPECT_EQ(SnapshotTree(mounted.game), before) << c.what;
   }
@@ -225,28 +206,23 @@ TEST(RealFaults, AReadOnlyGameFolderIsReportedClearlyAndNothingChanges) {
 
 // The installed check has run and the window offers a command; then something changes the folder.
 TEST(RealFaults, AFileRemovedOrReplacedByAFolderBeforeTheClickIsReportedAndChangesNothing) {
-  using Change = std::function<void(Sandbox&)>;
-  const Change removeLedger = [](Sandbox& s) { fs::remove(s.Game() / "Data" / "InstalledItems.txt"); };
-  const Change ledgerToFolder = [](Sandbox& s) {
-    fs::remove(s.Game() / "Data" / "InstalledItems.txt");
-    fs::create_directory(s.Game() / "Data" / "InstalledItems.txt");
+  using Change = std::function<void(const InstallerFixture&)>;
+  const Change removeLedger = [](auto& f) { fs::remove(f.game.path() / "Data" / "InstalledItems.txt"); };
+  const Change ledgerToFolder = [](auto& f) {
+    fs::remove(f.game.path() / "Data" / "InstalledItems.txt");
+    fs::create_directory(f.game.path() / "Data" / "InstalledItems.txt");
   };
-  const Change removeTable = [](Sandbox& s) { fs::remove(s.Game() / "Data" / "Data.txt"); };
-  const Change tableToFolder = [](Sandbox& s) {
-    fs::remove(s.Game() / "Data" / "Data.txt");
-    fs::create_directory(s.Game() / "Data" / "Data.txt");
+  const Change removeTable = [](auto& f) { fs::remove(f.game.path() / "Data" / "Data.txt"); };
+  const Change tableToFolder = [](auto& f) {
+    fs::remove(f.game.path() / "Data" / "Data.txt");
+    fs::create_directory(f.game.path() / "Data" / "Data.txt");
   };
-  const Change removeSource = [](Sandbox& s) {
-    fs::remove(s.root.path() / "parent" / "pack" / "Files" / "zed.dat");
+  const Change removeSource = [](auto& f) { fs::remove(f.files.path() / "zed.dat"); };
+  const Change sourceToFolder = [](auto& f) {
+    fs::remove(f.files.path() / "zed.dat");
+    fs::create_directory(f.files.path() / "zed.dat");
   };
-  const Change sourceToFolder = [](Sandbox& s) {
-    const fs::path source = s.root.path() / "parent" / "pack" / "Files" / "zed.dat";
-    fs::remove(source);
-    fs::create_directory(source);
-  };
-  const Change removeConfig = [](Sandbox& s) {
-    fs::remove(s.root.path() / "parent" / "pack" / "Files" / "Config.dat");
-  };
+  const Change removeConfig = [](auto& f) { fs::remove(f.files.path() / "Config.dat"); };
   const std::string notInstalled = "The item 'Zed' is not installed in this game folder.";
   const std::string copyError = "Error: Path not found\r\nFile: zed.dat\r\nDestination: sprite\\zed.dat";
   struct Case {
@@ -261,41 +237,39 @@ TEST(RealFaults, AFileRemovedOrReplacedByAFolderBeforeTheClickIsReportedAndChang
        notInstalled},
       {"the ledger made a folder before Uninstall", true, ledgerToFolder, UninstallCommand, Outcome::kEnded,
        notInstalled},
-      {"the table removed before Uninstall", true, removeTable, UninstallCommand, Outcome::kRaised,
+      {"the table removed before Uninstall", true, removeTable, UninstallCommand, Outcome::kFailed,
        "Data.txt"},
-      {"the table made a folder before Uninstall", true, tableToFolder, UninstallCommand, Outcome::kRaised,
+      {"the table made a folder before Uninstall", true, tableToFolder, UninstallCommand, Outcome::kFailed,
        "Data.txt"},
-      {"the table removed before Install", false, removeTable, InstallCommand, Outcome::kRaised, "Data.txt"},
-      {"the table made a folder before Install", false, tableToFolder, InstallCommand, Outcome::kRaised,
+      {"the table removed before Install", false, removeTable, InstallCommand, Outcome::kFailed, "Data.txt"},
+      {"the table made a folder before Install", false, tableToFolder, InstallCommand, Outcome::kFailed,
        "Data.txt"},
-      {"the ledger made a folder before Install", false, ledgerToFolder, InstallCommand, Outcome::kRaised,
+      {"the ledger made a folder before Install", false, ledgerToFolder, InstallCommand, Outcome::kFailed,
        "InstalledItems.txt"},
       {"a package file removed before Install", false, removeSource, InstallCommand, Outcome::kEnded,
        copyError},
       {"a package file made a folder before Install", false, sourceToFolder, InstallCommand, Outcome::kEnded,
        copyError},
-      {"Config.dat removed before Install", false, removeConfig, InstallCommand, Outcome::kRaised,
+      {"Config.dat removed before Install", false, removeConfig, InstallCommand, Outcome::kFailed,
        "Config.dat"},
   };
   for (const auto& c : cases) {
-    Sandbox sandbox;
-    sandbox.root.Write("parent/game/Data/InstalledItems.txt", std::string(kHeader) + "\r\n");
-    InstallerRun run(sandbox, "pack", FighterTags());
-    run.PackageFile("zed.dat", "zed bytes");
+    InstallerFixture run{FighterTags()};
+    run.game.Write("Data/InstalledItems.txt", std::string(kHeader) + "\r\n");
     if (c.installed) {
       ASSERT_EQ(run.Install(), Outcome::kEnded) << c.what;
       run.window.messages.clear();
     }
     ASSERT_EQ(IsInstalled(run.session), c.installed) << c.what;
-    c.change(sandbox);
-    auto before = SnapshotTree(sandbox.Game());
+    c.change(run);
+    auto before = SnapshotTree(run.game.path());
 
-    const Result result = RunCommand(c.command, run.session);
+    const HandlerOutcome result = RunCommand(c.command, run.session);
 
-    EXPECT_EQ(result.outcome, c.outcome) << c.what;
-    const std::string said = result.outcome == Outcome::kRaised ? result.error : run.LastMessage();
+    EXPECT_EQ(result.kind, c.outcome) << c.what;
+    const std::string said = result.kind == Outcome::kFailed ? result.error : run.LastMessage();
     EXPECT_TRUE(Mentions(said, c.mentions)) << c.what << ": " << said;
-    auto after = SnapshotTree(sandbox.Game());
+    auto after = SnapshotTree(run.game.path());
     // A copy made before a write failed stays, as does the lock file; nothing else differs.
     if (!before.count("sprite/zed.dat")) after.erase("sprite/zed.dat");
     if (!before.count("Data/InstalledItems.lock")) after.erase("Data/InstalledItems.lock");
@@ -304,21 +278,19 @@ TEST(RealFaults, AFileRemovedOrReplacedByAFolderBeforeTheClickIsReportedAndChang
 }
 
 TEST(RealFaults, ATableOf50MegabytesGetsTheEntryAndLosesItAgain) {
-  Sandbox sandbox;
+  InstallerFixture run{FighterTags()};
   const std::string head = "[game]\r\n<object>\r\n1 fighter.dat\r\n";
   const std::string rest = std::string(kTable).substr(head.size()) + Lines(250000, std::string(198, 'c'));
   ASSERT_GE(head.size() + rest.size(), 50u * 1000 * 1000);
-  sandbox.root.Write("parent/game/Data/Data.txt", head + rest);
-  InstallerRun run(sandbox, "pack", FighterTags());
-  run.PackageFile("zed.dat", "zed bytes");
+  run.game.Write("Data/Data.txt", head + rest);
 
   ASSERT_EQ(run.Install(), Outcome::kEnded);
   EXPECT_EQ(run.LastMessage(), "The fighter 'Zed' was successfully installed!");
-  EXPECT_TRUE(sandbox.Table() == head + "3 zed\r\n  sprite\\zed.dat\r\n" + rest + "\r\n");
+  EXPECT_TRUE(run.Table() == head + "3 zed\r\n  sprite\\zed.dat\r\n" + rest + "\r\n");
 
   ASSERT_EQ(run.Uninstall(), Outcome::kEnded);
-  EXPECT_TRUE(sandbox.Table() == head + rest + "\r\n\r\n");
-  EXPECT_EQ(sandbox.Ledger(), std::string(kHeader) + "\r\n");
+  EXPECT_TRUE(run.Table() == head + rest + "\r\n\r\n");
+  EXPECT_EQ(run.Ledger(), std::string(kHeader) + "\r\n");
 }
 
 TEST(RealFaults, LinesOfAMillionCharactersGiveTheRightResultOrAClearMessage) {
@@ -326,40 +298,34 @@ TEST(RealFaults, LinesOfAMillionCharactersGiveTheRightResultOrAClearMessage) {
   const std::string digits(1000000, '9');
   // A first number of a million digits is no id; the line stays where it is.
   {
-    Sandbox sandbox;
-    const std::string table = "<object>\r\n1 a\r\n" + digits + "\r\n<object_end>\r\n";
-    sandbox.root.Write("parent/game/Data/Data.txt", table);
-    sandbox.root.Write("parent/game/Data/InstalledItems.txt", std::string(kHeader) + "<-------------->\r\n" +
-                                                                  million + "\r\n" + million + "\r\n\r\n");
     Tags tags = FighterTags();
     tags["Description"] = million;
-    InstallerRun run(sandbox, "pack", tags);
-    run.PackageFile("zed.dat", "zed bytes");
-    run.settings.Set("bnxItemsInstaller", "bnxpath", "1", sandbox.GamePath());
-    RunStartup(run.session, (sandbox.root.path() / "parent" / "pack").string());
+    InstallerFixture run{tags};
+    run.game.Write("Data/Data.txt", "<object>\r\n1 a\r\n" + digits + "\r\n<object_end>\r\n");
+    run.game.Write("Data/InstalledItems.txt",
+                   std::string(kHeader) + "<-------------->\r\n" + million + "\r\n" + million + "\r\n\r\n");
+    run.settings.Set("bnxItemsInstaller", "bnxpath", "1", run.game.str());
+    RunStartup(run.session, run.files.path().parent_path().string());
     EXPECT_EQ(run.window.description, million);
     EXPECT_TRUE(run.window.installEnabled);
 
     ASSERT_EQ(run.Install(), Outcome::kEnded);
-    EXPECT_TRUE(sandbox.Table() ==
+    EXPECT_TRUE(run.Table() ==
                 "<object>\r\n1 a\r\n2 zed\r\n  sprite\\zed.dat\r\n" + digits + "\r\n<object_end>\r\n\r\n");
-    EXPECT_EQ(FindRecord(SplitParts(sandbox.Ledger()), "Zed"), 2u);
+    EXPECT_EQ(FindRecord(SplitParts(run.Ledger()), "Zed"), 2u);
   }
   // A destination name of a million characters cannot be made: the copy error report, nothing written.
   {
-    Sandbox sandbox;
-    InstallerRun run(sandbox, "pack", FighterTags());
     Tags tags = FighterTags();
     tags["Install"] = "zed.dat , sprite\\" + million + ".dat";
-    run.root.Write("parent/pack/Files/Config.dat", testing::ConfigText(tags));
-    run.PackageFile("zed.dat", "zed bytes");
-    const auto before = sandbox.Snapshot();
+    InstallerFixture run{tags};
+    const auto before = run.Snapshot();
 
     ASSERT_EQ(run.Install(), Outcome::kEnded);
     EXPECT_EQ(run.LastMessage(),
               "Error: Path not found\r\nFile: zed.dat\r\nDestination: sprite\\" + million + ".dat");
-    auto after = sandbox.Snapshot();
-    after.erase("parent/game/Data/InstalledItems.lock");
+    auto after = run.Snapshot();
+    after.erase("game/Data/InstalledItems.lock");
     EXPECT_EQ(after, before);
   }
 }
@@ -370,12 +336,11 @@ TEST(RealFaults, AConfigOfRandomOrNulBytesEndsWithTheMissingTagMessage) {
   for (char& byte : noise) byte = static_cast<char>(random() & 0xff);
   for (const std::string& config : {noise, std::string(1 << 16, '\0')}) {
     for (bool startup : {true, false}) {
-      Sandbox sandbox;
-      InstallerRun run(sandbox, "pack", FighterTags());
-      run.root.Write("parent/pack/Files/Config.dat", config);
-      const auto before = sandbox.Snapshot();
+      InstallerFixture run{FighterTags()};
+      run.WriteConfig(config);
+      const auto before = run.Snapshot();
 
-      const Result result =
+      const HandlerOutcome result =
           startup ? RunCommand(
                         [](Session& session) {
                           RunStartup(session, fs::path(session.filesPath).parent_path().string());
@@ -383,39 +348,36 @@ TEST(RealFaults, AConfigOfRandomOrNulBytesEndsWithTheMissingTagMessage) {
                         run.session)
                   : RunCommand(InstallCommand, run.session);
 
-      EXPECT_EQ(result.outcome, Outcome::kEnded) << startup << result.error;
+      EXPECT_EQ(result.kind, Outcome::kEnded) << startup << result.error;
       EXPECT_EQ(run.LastMessage(),
                 startup ? "The tag Name cannot be found." : "The tag Install cannot be found.");
-      EXPECT_EQ(sandbox.Snapshot(), before);
+      EXPECT_EQ(run.Snapshot(), before);
     }
   }
 }
 
 TEST(RealFaults, ALedgerOf40000RecordsIsCheckedExtendedAndCutRightly) {
-  Sandbox sandbox;
+  Tags tags = FighterTags();
+  tags["Name"] = "item 20000";
+  InstallerFixture old{tags};
+  InstallerFixture fresh{old, "pack", FighterTags()};
   std::string ledger = kHeader;
   for (int i = 0; i < 40000; ++i) {
     ledger +=
         "<-------------->\r\nitem " + std::to_string(i) + "\r\n" + std::to_string(i) + " x\r\n  x.dat\r\n";
   }
-  sandbox.root.Write("parent/game/Data/InstalledItems.txt", ledger + "\r\n");
-  Tags tags = FighterTags();
-  tags["Name"] = "item 20000";
-  InstallerRun old(sandbox, "old", tags);
-  InstallerRun fresh(sandbox, "pack", FighterTags());
-  fresh.PackageFile("zed.dat", "zed bytes");
-  old.PackageFile("zed.dat", "zed bytes");
+  old.game.Write("Data/InstalledItems.txt", ledger + "\r\n");
 
   EXPECT_TRUE(IsInstalled(old.session));
   EXPECT_FALSE(IsInstalled(fresh.session));
   ASSERT_EQ(fresh.Install(), Outcome::kEnded);
-  EXPECT_EQ(sandbox.Ledger(), ledger + "<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n\r\n");
+  EXPECT_EQ(fresh.Ledger(), ledger + "<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n\r\n");
 
   ASSERT_EQ(old.Uninstall(), Outcome::kEnded);
   const std::string dropped = "<-------------->\r\nitem 20000\r\n20000 x\r\n  x.dat\r\n";
   std::string expected = ledger + "<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n\r\n";
   expected.erase(expected.find(dropped), dropped.size());
-  EXPECT_EQ(sandbox.Ledger(), expected);
+  EXPECT_EQ(old.Ledger(), expected);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 
 #include "core/credits.hpp"
 #include "core/errors.hpp"
-#include "session_fixture.hpp"
+#include "installer_fixture.hpp"
 
 namespace bnx {
 namespace {
 
-using testing::SessionFixture;
+using testing::InstallerFixture;
 using Calls = std::vector<std::string>;
 
 const Calls kLinkCursors = {"SetLinkCursor 0", "SetLinkCursor 1", "SetLinkCursor 2", "SetLinkCursor 3"};
@@ -25,7 +25,7 @@ Calls Join(std::initializer_list<Calls> pieces) {
 }
 
 // An installer in "Installer" with its package in "Installer/Files", and a game folder "game".
-class StartupTest : public ::testing::Test, public SessionFixture {
+class StartupTest : public ::testing::Test, public InstallerFixture {
  protected:
   std::map<std::string, std::string> tags = {{"Name", "Hero"},
                                              {"Creator", "Someone"},
@@ -101,7 +101,7 @@ TEST_F(StartupTest, ConfigMustBeAnOrdinaryFileFoundAsTheFileSystemMatchesNames) 
   EXPECT_THROW(RunStartup(session, At("Installer")), ProgramEnded);
   EXPECT_EQ(window.messages.at(0).text, "The configuration file 'config.dat' does not exist");
 
-  SessionFixture other;
+  InstallerFixture other;
   other.settings.Set("bnxItemsInstaller", "bnxpath", "1", other.At());
   other.temp.Write("Installer/files/config.dat", "<Name>\r\nHero\r\n</Name>\r\n");
   EXPECT_THROW(RunStartup(other.session, other.At("Installer")), ProgramEnded);

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
-#include "command_fixture.hpp"
+#include "installer_fixture.hpp"
 
 namespace bnx {
 namespace {
 
-using testing::CommandFixture;
+using testing::Crlf;
 using testing::FighterTags;
+using testing::InstallerFixture;
 using testing::kHeader;
 using testing::kTable;
 using testing::Outcome;
 using testing::SnapshotTree;
 
-class UninstallCommandTest : public ::testing::Test, protected CommandFixture {};
+// An installer of the fighter, ready to install into a game folder of kTable.
+class UninstallCommandTest : public ::testing::Test, protected InstallerFixture {
+ protected:
+  UninstallCommandTest() : InstallerFixture(FighterTags()) {}
+};
 
 TEST_F(UninstallCommandTest, TakesTheEntryOutAgainAndKeepsTheCopiedFiles) {
   ASSERT_EQ(Install(), Outcome::kEnded);
@@ -38,20 +43,54 @@ TEST_F(UninstallCommandTest, LeavesTheItemInstalledAfterItAsItWas) {
       {{"Name", "Axe"}, {"Type", "1"}, {"Install", "axe.dat , sprite\\axe.dat"}, {"Data", "<id> axe\r\n}"}});
   Package("axe.dat", "axe bytes");
   ASSERT_EQ(Install(), Outcome::kEnded);
-  EXPECT_EQ(Table(),
-            "[game]\r\n<object>\r\n1 fighter.dat\r\n101 axe\r\n}\r\n3 zed\r\n  sprite\\zed.dat\r\n2 "
-            "fighter2.dat\r\n"
-            "<object_end>\r\n<background>\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n<background_end>"
-            "\r\n\r\n\r\n");
+  EXPECT_EQ(Table(), Crlf({"[game]",
+                           "<object>",
+                           "1 fighter.dat",
+                           "101 axe",
+                           "}",
+                           "3 zed",
+                           "  sprite\\zed.dat",
+                           "2 fighter2.dat",
+                           "<object_end>",
+                           "<background>",
+                           "1",
+                           "2",
+                           "3",
+                           "4",
+                           "5",
+                           "6",
+                           "7",
+                           "8",
+                           "9",
+                           "<background_end>",
+                           "",
+                           ""}));
 
   Restart();
   SetPackage(FighterTags());
   ASSERT_EQ(Uninstall(), Outcome::kEnded);
 
-  EXPECT_EQ(Table(),
-            "[game]\r\n<object>\r\n1 fighter.dat\r\n101 axe\r\n}\r\n2 "
-            "fighter2.dat\r\n<object_end>\r\n<background>\r\n"
-            "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n<background_end>\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(Table(), Crlf({"[game]",
+                           "<object>",
+                           "1 fighter.dat",
+                           "101 axe",
+                           "}",
+                           "2 fighter2.dat",
+                           "<object_end>",
+                           "<background>",
+                           "1",
+                           "2",
+                           "3",
+                           "4",
+                           "5",
+                           "6",
+                           "7",
+                           "8",
+                           "9",
+                           "<background_end>",
+                           "",
+                           "",
+                           ""}));
   EXPECT_EQ(Ledger(), std::string(kHeader) + "<-------------->\r\nAxe\r\n101 axe\r\n}\r\n\r\n");
 }
 
@@ -68,7 +107,7 @@ TEST_F(UninstallCommandTest, RemovesOnlyTheLinesTheRecordInstalled) {
        "<object>\r\n1 game\r\n9 edited in\r\n}\r\n<object_end>\r\n\r\n"},
   };
   for (const auto& c : cases) {
-    CommandFixture fresh;
+    InstallerFixture fresh{FighterTags()};
     fresh.game.Write("Data/Data.txt", c.table);
     fresh.game.Write("Data/InstalledItems.txt",
                      std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n}\r\n\r\n");
@@ -107,7 +146,7 @@ TEST_F(UninstallCommandTest, SaysSoWhenTheItemIsNotInstalledHere) {
        "3 zed\r\n<-------------->\r\nZed \r\n4\r\n\r\n"},
   };
   for (const auto& c : cases) {
-    CommandFixture fresh;
+    InstallerFixture fresh{FighterTags()};
     if (c.ledger != nullptr) fresh.game.Write("Data/InstalledItems.txt", c.ledger);
     const auto before = SnapshotTree(fresh.game.path());
 
@@ -128,7 +167,7 @@ TEST_F(UninstallCommandTest, AMissingTableChangesNothing) {
   std::filesystem::remove(game.path() / "Data" / "Data.txt");
   const auto before = SnapshotTree(game.path());
 
-  EXPECT_EQ(Uninstall(), Outcome::kRaised);
+  EXPECT_EQ(Uninstall(), Outcome::kFailed);
 
   EXPECT_EQ(SnapshotTree(game.path()), before);
 }

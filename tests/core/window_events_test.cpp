@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/credits.hpp"
-#include "session_fixture.hpp"
+#include "installer_fixture.hpp"
 
 namespace bnx {
 namespace {
 
-using testing::SessionFixture;
+using testing::InstallerFixture;
 using Calls = std::vector<std::string>;
 
-class WindowEventsTest : public ::testing::Test, public SessionFixture {
+class WindowEventsTest : public ::testing::Test, public InstallerFixture {
  protected:
   WindowEventsTest() {
     MakeGameFolder("game");

@@ -11,6 +11,7 @@
 #include "core/errors.hpp"
 #include "core/text_lines.hpp"
 #include "fuzz_support.hpp"
+#include "game_folder_builder.hpp"
 #include "memory_settings.hpp"
 #include "platform/file_system_posix.hpp"
 #include "recording_window.hpp"
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path root = bnx::fuzz::FreshFolder("copy");
   const fs::path game = root / "game";
   const fs::path package = root / "program" / "Files";
-  for (const char* folder : {"bg", "sprite", "Data"}) fs::create_directories(game / folder);
+  bnx::testing::MakeGameFolder(game);
   fs::create_directories(root / "neighbour");
   MakePackage(package);
   const auto packageBefore = bnx::testing::SnapshotTree(package);

@@ -12,6 +12,7 @@
 #include "core/text_lines.hpp"
 #include "core/window_events.hpp"
 #include "fuzz_support.hpp"
+#include "game_folder_builder.hpp"
 #include "memory_settings.hpp"
 #include "platform/file_system_posix.hpp"
 #include "recording_window.hpp"
@@ -152,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view entry = fields[2];
 
   const auto game = bnx::fuzz::FreshFolder("game");
-  for (const char* marker : {"bg", "sprite", "Data"}) std::filesystem::create_directory(game / marker);
+  bnx::testing::MakeGameFolder(game);
   const auto file = game / "Data" / "InstalledItems.txt";
   WriteNative(file, bytes);
 

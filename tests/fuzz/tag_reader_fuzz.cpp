@@ -12,6 +12,7 @@
 #include "core/startup.hpp"
 #include "core/text_lines.hpp"
 #include "fuzz_support.hpp"
+#include "game_folder_builder.hpp"
 #include "memory_settings.hpp"
 #include "platform/file_system_posix.hpp"
 #include "recording_window.hpp"
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto program = bnx::fuzz::FreshFolder("program");
   const auto game = bnx::fuzz::FreshFolder("game");
-  for (const char* marker : {"bg", "sprite", "data"}) std::filesystem::create_directory(game / marker);
+  bnx::testing::MakeGameFolder(game);
   bnx::fuzz::FreshFolder("program/Files");
   {
     std::ofstream out(program / "Files" / "Config.dat", std::ios::binary);

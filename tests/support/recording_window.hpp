@@ -43,7 +43,9 @@ class RecordingWindow : public WindowOps {
   void SetName(const std::string& text) override { Record("SetName " + text), name = text; }
   std::string Name() override { return name; }
   void SetCreator(const std::string& text) override { Record("SetCreator " + text), creator = text; }
-  void SetDescription(const std::string& text) override { Record("SetDescription " + text), description = text; }
+  void SetDescription(const std::string& text) override {
+    Record("SetDescription " + text), description = text;
+  }
   std::string Path() override { return path; }
   void SetPath(const std::string& text) override {
     Record("SetPath " + text);
@@ -60,12 +62,16 @@ class RecordingWindow : public WindowOps {
     installEnabled = install;
     uninstallEnabled = uninstall;
   }
-  void SetCreditCaption(const std::string& text) override { Record("SetCreditCaption"), creditCaption = text; }
-  void SetCreditGeometry(int left, int top, int width, int height) override {
-    Record("SetCreditGeometry " + std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(width) +
-           "," + std::to_string(height));
+  void SetCreditCaption(const std::string& text) override {
+    Record("SetCreditCaption"), creditCaption = text;
   }
-  void SetLinkCursor(LinkLabel label) override { Record("SetLinkCursor " + std::to_string(static_cast<int>(label))); }
+  void SetCreditGeometry(int left, int top, int width, int height) override {
+    Record("SetCreditGeometry " + std::to_string(left) + "," + std::to_string(top) + "," +
+           std::to_string(width) + "," + std::to_string(height));
+  }
+  void SetLinkCursor(LinkLabel label) override {
+    Record("SetLinkCursor " + std::to_string(static_cast<int>(label)));
+  }
   void SetAboutPointer(Pointer pointer) override {
     Record(pointer == Pointer::kCustom ? "SetAboutPointer custom" : "SetAboutPointer default");
   }

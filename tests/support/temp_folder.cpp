@@ -27,25 +27,25 @@ TempFolder::~TempFolder() {
   // Folders a test made read-only must be writable again to be removed.
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
   }
   std::filesystem::remove_all(path_, ignored);
 }
 
-void TempFolder::Write(const std::filesystem::path& relative, std::string_view bytes) const {
+void Folder::Write(const std::filesystem::path& relative, std::string_view bytes) const {
   const auto file = path_ / relative;
   std::filesystem::create_directories(file.parent_path());
   WriteBytes(file, bytes);
 }
 
-std::string TempFolder::Read(const std::filesystem::path& relative) const { return ReadBytes(path_ / relative); }
+std::string Folder::Read(const std::filesystem::path& relative) const { return ReadBytes(path_ / relative); }
 
-void TempFolder::MakeFolder(const std::filesystem::path& relative) const {
+void Folder::MakeFolder(const std::filesystem::path& relative) const {
   std::filesystem::create_directories(path_ / relative);
 }
 
-bool TempFolder::Has(const std::filesystem::path& relative) const {
+bool Folder::Has(const std::filesystem::path& relative) const {
   return std::filesystem::exists(std::filesystem::symlink_status(path_ / relative));
 }
 

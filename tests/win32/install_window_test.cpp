@@ -5,6 +5,8 @@
 
 #include "core/credits.hpp"
 #include "core/game_folder.hpp"
+#include "crlf.hpp"
+#include "game_folder_builder.hpp"
 #include "installer_process.hpp"
 #include "ledger_text.hpp"
 #include "platform/registry_settings.hpp"
@@ -15,15 +17,15 @@
 namespace bnx {
 namespace {
 
+using testing::Crlf;
 using testing::InstallerProcess;
 using testing::PollUntil;
 using testing::TempFolder;
 using testing::TextOf;
 
 constexpr const char* kHeader = testing::kLedgerHeader;
-constexpr const char* kTable =
-    "[game]\r\n<object>\r\n1 fighter.dat\r\n2 "
-    "fighter2.dat\r\n<object_end>\r\n<background>\r\n1\r\n<background_end>\r\n";
+const std::string kTable = Crlf({"[game]", "<object>", "1 fighter.dat", "2 fighter2.dat", "<object_end>",
+                                 "<background>", "1", "<background_end>"});
 
 std::string ConfigOf(const std::string& picture) {
   return "<Name>\r\nZed\r\n</Name>\r\n<Creator>\r\nSomeone\r\n</Creator>\r\n"
@@ -43,8 +45,7 @@ class InstallWindowTest : public ::testing::Test {
     program.Write("Files/Config.dat", ConfigOf("pic.bmp"));
     program.Write("Files/pic.bmp", testing::kGreenBitmap);
     program.Write("Files/zed.dat", "zed bytes");
-    for (const char* marker : {"bg", "sprite"}) game.MakeFolder(std::string("Brawlnix/") + marker);
-    game.Write("Brawlnix/Data/Data.txt", kTable);
+    testing::MakeGameFolder(game.path() / "Brawlnix", kTable);
     game.Write("Brawlnix2/Data/InstalledItems.txt",
                std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n");
     settings_.Set(kSettingsApp, kSettingsSection, kSettingsKey, GameFolder());
@@ -113,9 +114,8 @@ TEST_F(InstallWindowTest, ShowsThePackageFollowsTheTypedFolderAndInstalls) {
   ASSERT_TRUE(installer.WaitForExit(exitCode)) << "the program did not end after its result message";
   EXPECT_EQ(exitCode, 0u);
   EXPECT_EQ(game.Read("Brawlnix/Data/Data.txt"),
-            "[game]\r\n<object>\r\n1 fighter.dat\r\n3 zed\r\n  sprite\\zed.dat\r\n2 "
-            "fighter2.dat\r\n<object_end>\r\n"
-            "<background>\r\n1\r\n<background_end>\r\n\r\n");
+            Crlf({"[game]", "<object>", "1 fighter.dat", "3 zed", "  sprite\\zed.dat", "2 fighter2.dat",
+                  "<object_end>", "<background>", "1", "<background_end>", ""}));
   EXPECT_EQ(game.Read("Brawlnix/Data/InstalledItems.txt"),
             std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n  sprite\\zed.dat\r\n\r\n");
   EXPECT_EQ(game.Read("Brawlnix/sprite/zed.dat"), "zed bytes");
