@@ -1,11 +1,18 @@
 // The installer on Windows: the main window on the package folder `Files` beside this program.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "platform/windows_api.hpp"
+#include "ui/win32/command_line_main.hpp"
 #include "ui/win32/installer.hpp"
 // After <windows.h>, which they need.
 #include <commctrl.h>
 #include <objbase.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // With arguments the program is the command line, in the system's code page as the core's texts are.
+  if (__argc > 1) return bnx::win32::RunCommandLineMain(std::vector<std::string>(__argv + 1, __argv + __argc));
   // The picture loader and the shell's folder picker need OLE on this, the one thread.
   ::OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};

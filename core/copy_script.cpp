@@ -133,7 +133,7 @@ std::string FaultText(const ScriptFault& fault) {
 }
 
 void ReportScriptFault(Session& session, const ScriptFault& fault) {
-  ShowErrorAndEnd(session, FaultText(fault));
+  ShowErrorAndEnd(session, FaultText(fault), Verdict::kPackageFault);
 }
 
 void Execute(Session& session, std::string_view code, const std::string& gameFolder, int action) {

@@ -5,7 +5,8 @@
 
 namespace bnx {
 
-void ShowErrorAndEnd(Session& session, const std::string& text) {
+void ShowErrorAndEnd(Session& session, const std::string& text, Verdict verdict) {
+  session.report.verdict = verdict;
   session.window.MessageBox(text, kMsgCritical, kErrorTitle);
   session.window.EndProgram();
   // EndProgram never returns; a virtual call does not tell the compiler so.

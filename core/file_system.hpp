@@ -52,6 +52,13 @@ class FileSystem {
   // files, in the file system's order. A missing folder lists nothing.
   virtual std::vector<std::string> ListFiles(const std::string& folder) = 0;
 
+  // Names of a folder's entries marked hidden or system, which the listings above leave out, in the file
+  // system's order. A missing folder lists nothing; by default there are none.
+  virtual std::vector<std::string> ListHidden(const std::string& folder) {
+    (void)folder;
+    return {};
+  }
+
   // Creates one folder whose parent exists.
   virtual void CreateFolder(const std::string& path) = 0;
   // Copies one file, replacing a file of the target's name.

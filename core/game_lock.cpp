@@ -28,7 +28,7 @@ std::unique_ptr<FileLock> WaitForLock(FileSystem& fs, const std::string& path,
 
 std::unique_ptr<FileLock> LockGameFolder(Session& session, const std::string& gameFolder) {
   std::unique_ptr<FileLock> lock = WaitForLock(session.fs, LockPath(gameFolder), session.lockPatience);
-  if (!lock) ShowErrorAndEnd(session, BusyText());
+  if (!lock) ShowErrorAndEnd(session, BusyText(), Verdict::kBusy);
   return lock;
 }
 

@@ -38,7 +38,8 @@ Package ReadPackage(Session& session) {
   const int itemType = ItemTypeOrEnd(session, type);
   // The ledger finds a record by its name line, so a name of several lines could never be uninstalled.
   if (name.find_first_of("\r\n") != std::string::npos) {
-    ShowErrorAndEnd(session, "The item's name in Config.dat must be a single line:\r\n" + name);
+    ShowErrorAndEnd(session, "The item's name in Config.dat must be a single line:\r\n" + name,
+                    Verdict::kPackageFault);
   }
   return {std::move(script), std::move(entryTemplate), itemType, std::move(name)};
 }
@@ -93,7 +94,8 @@ std::unique_ptr<InstallPlan> PlanInstall(Session& session, const Package& packag
     ShowErrorAndEnd(session,
                     "The item cannot be recorded in the ledger Data\\InstalledItems.txt: its name must "
                     "not be empty, and no line of its name or of its Data entry may end in \"" +
-                        std::string(kRecordSeparator) + "\".");
+                        std::string(kRecordSeparator) + "\".",
+                    Verdict::kPackageFault);
   }
   SplicedText tableText = *TableWithEntry(bytes, package.itemType, entry);
   std::unique_ptr<FileView> ledger = ViewLedger(session, gameFolder);
@@ -122,7 +124,10 @@ void WriteInstall(Session& session, const InstallPlan& plan, const std::string& 
 
 void InstallCommand(Session& session) {
   const std::string gameFolder = session.window.Path();
-  if (!CheckPath(session, gameFolder, true)) return;
+  if (!CheckPath(session, gameFolder, true)) {
+    session.report.verdict = Verdict::kNoGameFolder;
+    return;
+  }
 
   // Everything that can fail without writing is checked before the first change to the game folder;
   // planning the table and the ledger is their check.
@@ -145,6 +150,7 @@ void InstallCommand(Session& session) {
     }
     WriteInstall(session, *plan, gameFolder);
     id = plan->id;
+    session.report.id = id;
   }
 
   SuccessMsg(session, kActionInstall, package.itemType, id);

@@ -39,7 +39,7 @@ std::string ItemTypeErrorText(std::string_view value) {
 
 int ItemTypeOrEnd(Session& session, std::string_view value) {
   if (auto type = ToItemType(value)) return *type;
-  ShowErrorAndEnd(session, ItemTypeErrorText(value));
+  ShowErrorAndEnd(session, ItemTypeErrorText(value), Verdict::kPackageFault);
 }
 
 }  // namespace bnx

@@ -26,7 +26,7 @@ std::string GetConfig(Session& session, const std::string& name) {
   TagCut cut = CutTag(ReadText(session.fs, session.configPath), name);
   if (cut.status == TagCut::Status::kFound) return std::move(cut.value);
   if (cut.status == TagCut::Status::kMissing) {
-    ShowErrorAndEnd(session, "The tag " + name + " cannot be found.");
+    ShowErrorAndEnd(session, "The tag " + name + " cannot be found.", Verdict::kPackageFault);
   }
   throw RuntimeError("The value of the tag " + name + " in '" + session.configPath +
                      "' is too short to read: it needs a line break after <" + name + "> and before </" +

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_outcome.hpp"
 #include "core/file_system.hpp"
 #include "core/settings_store.hpp"
 #include "core/window_ops.hpp"
@@ -26,6 +27,9 @@ struct Session {
 
   // How long a command waits for another installer to finish with the game folder's table and ledger.
   std::chrono::milliseconds lockPatience{5000};
+
+  // How the last command ended, for a front-end that reports more than its message boxes.
+  CommandReport report{};
 };
 
 }  // namespace bnx

@@ -31,6 +31,11 @@ std::string TopicWord(Session& session) {
 
 }  // namespace
 
+void SetPackagePaths(Session& session, const std::string& programFolder) {
+  session.filesPath = programFolder + "\\Files";
+  session.configPath = session.filesPath + "\\Config.dat";
+}
+
 void RunStartup(Session& session, const std::string& programFolder) {
   WindowOps& window = session.window;
   for (LinkLabel label : {LinkLabel::kCredit, LinkLabel::kAbout, LinkLabel::kEmail, LinkLabel::kWebsite}) {
@@ -43,10 +48,9 @@ void RunStartup(Session& session, const std::string& programFolder) {
   window.SetPath(RememberedFolder(session));
   if (window.Path() == kNoRememberedFolder) DetectGameFolder(session);
 
-  session.filesPath = programFolder + "\\Files";
-  session.configPath = session.filesPath + "\\Config.dat";
+  SetPackagePaths(session, programFolder);
   if (!session.fs.IsOrdinaryFile(session.configPath)) {
-    ShowErrorAndEnd(session, "The configuration file 'config.dat' does not exist");
+    ShowErrorAndEnd(session, "The configuration file 'config.dat' does not exist", Verdict::kPackageFault);
   }
 
   window.SetName(GetConfig(session, "Name"));

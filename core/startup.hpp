@@ -12,4 +12,7 @@ namespace bnx {
 // program before the window is shown.
 void RunStartup(Session& session, const std::string& programFolder);
 
+// Step 4 of the start-up sequence: the package folder "Files" below `programFolder` and its Config.dat.
+void SetPackagePaths(Session& session, const std::string& programFolder);
+
 }  // namespace bnx

@@ -19,7 +19,8 @@ namespace bnx {
 namespace {
 
 [[noreturn]] void ReportNotInstalled(Session& session, const std::string& name) {
-  ShowErrorAndEnd(session, "The item '" + name + "' is not installed in this game folder.");
+  ShowErrorAndEnd(session, "The item '" + name + "' is not installed in this game folder.",
+                  Verdict::kNotInstalled);
 }
 
 // Whether the ledger holds the item's record, before the lock, without working out the removal.

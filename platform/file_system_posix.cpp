@@ -142,4 +142,15 @@ void PosixFileSystem::WriteFile(const std::string& path, std::string_view bytes)
   ReplaceAtomically(path, bytes, std::nullopt);
 }
 
+std::vector<std::string> PosixFileSystem::ListHidden(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(ResolvePosixPath(folder).c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (IsHiddenName(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 }  // namespace bnx

@@ -18,6 +18,7 @@ class PosixFileSystem final : public FileSystem {
   bool IsFolder(const std::string& path) override;
   std::vector<std::string> ListEntries(const std::string& folder) override;
   std::vector<std::string> ListFiles(const std::string& folder) override;
+  std::vector<std::string> ListHidden(const std::string& folder) override;
   void CreateFolder(const std::string& path) override;
   void CopyFile(const std::string& from, const std::string& to) override;
   void CopyFiles(const std::string& from, const std::vector<std::string>& names,

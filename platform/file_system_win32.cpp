@@ -218,4 +218,19 @@ void Win32FileSystem::WriteFile(const std::string& path, std::string_view bytes)
   PrepareWrite(path, {bytes})->Commit();
 }
 
+std::vector<std::string> Win32FileSystem::ListHidden(const std::string& folder) {
+  std::vector<std::string> names;
+  if (folder.empty()) return names;
+  const std::string search = folder + (IsSeparator(folder.back()) ? "" : "\\") + "*";
+  WIN32_FIND_DATAA found;
+  HANDLE find = ::FindFirstFileA(search.c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != ".." && (found.dwFileAttributes & kNotVisible) != 0) names.push_back(name);
+  } while (::FindNextFileA(find, &found));
+  ::FindClose(find);
+  return names;
+}
+
 }  // namespace bnx

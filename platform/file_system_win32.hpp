@@ -28,6 +28,7 @@ class Win32FileSystem final : public FileSystem {
   bool IsFolder(const std::string& path) override;
   std::vector<std::string> ListEntries(const std::string& folder) override;
   std::vector<std::string> ListFiles(const std::string& folder) override;
+  std::vector<std::string> ListHidden(const std::string& folder) override;
   void CreateFolder(const std::string& path) override;
   void CopyFile(const std::string& from, const std::string& to) override;
   std::string ReadFile(const std::string& path) override;

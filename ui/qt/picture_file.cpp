@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QImageReader>
 
+#include "core/errors.hpp"
+#include "ui/qt/text_bytes.hpp"
+
 namespace bnx::qt {
 namespace {
 
@@ -37,6 +40,15 @@ QImage ReadPictureFile(const QString& path, QString* error) {
   reader.setDecideFormatFromContent(true);
   QImage image = reader.read();
   if (image.isNull() && error != nullptr) *error = reader.errorString();
+  return image;
+}
+
+QImage LoadPicture(const std::string& file) {
+  QString error;
+  QImage image = ReadPictureFile(NativePath(file), &error);
+  if (image.isNull()) {
+    throw RuntimeError("The picture " + file + " cannot be loaded: " + error.toStdString() + ".");
+  }
   return image;
 }
 

@@ -64,12 +64,7 @@ void QtWindowOps::SetPath(const std::string& text) {
 }
 
 void QtWindowOps::SetPicture(const std::string& file) {
-  QString error;
-  const QImage image = ReadPictureFile(NativePath(file), &error);
-  if (image.isNull()) {
-    throw RuntimeError("The picture " + file + " cannot be loaded: " + error.toStdString() + ".");
-  }
-  main_.Picture()->setPixmap(QPixmap::fromImage(image));
+  main_.Picture()->setPixmap(QPixmap::fromImage(LoadPicture(file)));
 }
 
 void QtWindowOps::EnableCommands(bool install, bool uninstall) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The installer's command line: what a run without the window is asked to do.
+namespace bnx {
+
+enum class CommandKind { kCheck, kPlan, kInstall, kUninstall, kHelp, kVersion };
+
+struct CommandRequest {
+  CommandKind kind = CommandKind::kHelp;
+  std::optional<std::string> gameFolder;  // --game DIR, as given
+  std::optional<std::string> logFile;     // --log FILE
+  bool quiet = false;                     // nothing on standard output
+};
+
+// The request, or why the arguments make none.
+struct ParsedArguments {
+  std::optional<CommandRequest> request;
+  std::string error;
+};
+
+// Reads the arguments after the program's name: "--check", "--plan", "--install", "--uninstall" (one of
+// them), "--game DIR" or "--game=DIR", "--log FILE" or "--log=FILE", "--quiet"; or "--help" or
+// "--version". With `slashForms` (Windows) also "/check", "/plan", "/install", "/uninstall",
+// "/game=DIR", "/game DIR", "/log=FILE", "/log FILE", "/quiet" and "/?", in any case.
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool slashForms);
+
+// The two lines of the interface, for a usage error.
+std::string UsageText(bool slashForms);
+// The usage with what each command and option does and the exit codes.
+std::string HelpText(bool slashForms);
+
+}  // namespace bnx

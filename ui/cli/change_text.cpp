@@ -1,0 +1,57 @@
+#include "ui/cli/change_text.hpp"
+
+#include <algorithm>
+
+namespace bnx::cli {
+namespace {
+
+const char* KindText(FileChange::Kind kind) {
+  switch (kind) {
+    case FileChange::Kind::kFolderCreated:
+      return "Folder created: ";
+    case FileChange::Kind::kFileCreated:
+      return "File created: ";
+    case FileChange::Kind::kFileReplaced:
+      return "File replaced: ";
+    case FileChange::Kind::kFileRestored:
+      break;
+  }
+  return "File restored: ";
+}
+
+void DescribeLines(const LineChanges& lines, const std::string& shown, std::vector<std::string>& out) {
+  if (!lines.removed.empty() || !lines.added.empty()) {
+    out.push_back(shown + ", after line " + std::to_string(lines.afterLine) + ":");
+    for (const std::string& line : lines.removed) out.push_back("- " + line);
+    for (const std::string& line : lines.added) out.push_back("+ " + line);
+  }
+  if (lines.emptyLinesAtEnd != 0) {
+    const long long count = lines.emptyLinesAtEnd > 0 ? lines.emptyLinesAtEnd : -lines.emptyLinesAtEnd;
+    out.push_back(shown + ", at its end: " + std::string(lines.emptyLinesAtEnd > 0 ? "+ " : "- ") +
+                  std::to_string(count) + (count == 1 ? " empty line" : " empty lines"));
+  }
+}
+
+}  // namespace
+
+std::string ShownPath(const std::string& path, const std::string& gameFolder, char separator) {
+  std::string shown = path;
+  const std::string below = gameFolder + "\\";
+  if (!gameFolder.empty() && shown.size() > below.size() && shown.starts_with(below))
+    shown.erase(0, below.size());
+  std::replace(shown.begin(), shown.end(), '\\', separator);
+  return shown;
+}
+
+std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
+                                         const std::string& gameFolder, char separator) {
+  std::vector<std::string> out;
+  for (const FileChange& change : changes) {
+    const std::string shown = ShownPath(change.path, gameFolder, separator);
+    out.push_back(KindText(change.kind) + shown);
+    if (change.lines) DescribeLines(*change.lines, shown, out);
+  }
+  return out;
+}
+
+}  // namespace bnx::cli

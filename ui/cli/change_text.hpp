@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/change_recorder.hpp"
+
+namespace bnx::cli {
+
+// A path of the core as the console shows it: below `gameFolder` relative to it, "\" as `separator`.
+std::string ShownPath(const std::string& path, const std::string& gameFolder, char separator);
+
+// One line per change, as the plan and the log tell them: "Folder created: X", "File created: X",
+// "File replaced: X", "File restored: X", and for a whole-file write whose lines were looked at, the
+// place ("X, after line N:") and each line it gains ("+ ") or loses ("- ").
+std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
+                                         const std::string& gameFolder, char separator);
+
+}  // namespace bnx::cli

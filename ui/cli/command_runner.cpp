@@ -1,0 +1,214 @@
+#include "ui/cli/command_runner.hpp"
+
+#include "core/change_recorder.hpp"
+#include "core/command_outcome.hpp"
+#include "core/commands.hpp"
+#include "core/game_folder.hpp"
+#include "core/handler_outcome.hpp"
+#include "core/package_check.hpp"
+#include "core/session.hpp"
+#include "core/startup.hpp"
+#include "core/text_lines.hpp"
+#include "core/version.hpp"
+#include "core/window_events.hpp"
+#include "ui/cli/change_text.hpp"
+#include "ui/cli/read_only_settings.hpp"
+#include "ui/cli/run_log.hpp"
+
+namespace bnx::cli {
+namespace {
+
+const char* CommandName(CommandKind kind) {
+  switch (kind) {
+    case CommandKind::kCheck:
+      return "--check";
+    case CommandKind::kPlan:
+      return "--plan";
+    case CommandKind::kInstall:
+      return "--install";
+    case CommandKind::kUninstall:
+      return "--uninstall";
+    case CommandKind::kHelp:
+      return "--help";
+    case CommandKind::kVersion:
+      break;
+  }
+  return "--version";
+}
+
+const char* SeverityText(Finding::Severity severity) {
+  switch (severity) {
+    case Finding::Severity::kError:
+      return "error";
+    case Finding::Severity::kWarning:
+      return "warning";
+    case Finding::Severity::kNote:
+      break;
+  }
+  return "note";
+}
+
+std::string Plural(std::size_t count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+// One run: the console window over a session of the core, on the machine's files as the request allows.
+class Run {
+ public:
+  Run(const CommandRequest& request, Machine& machine)
+      : request_(request),
+        machine_(machine),
+        settings_(machine.settings),
+        // The plan and the log tell the lines a whole-file write changes; an install alone needs no look.
+        recorder_(
+            machine.fs,
+            request.kind == CommandKind::kPlan ? ChangeRecorder::Mode::kDryRun : ChangeRecorder::Mode::kApply,
+            request.kind == CommandKind::kPlan || request.logFile.has_value()),
+        window_(machine.out, machine.err, machine.decodePicture),
+        session_{window_, recorder_, settings_, machine.defaultGameRoots, {}, {}},
+        log_(request.logFile.value_or("")) {
+    window_.SetQuiet(request.quiet);
+    window_.SetPathChangedHandler([this] { OnPathChanged(session_); });
+  }
+
+  int Execute() {
+    if (request_.logFile && !log_.Open()) {
+      machine_.err << "The log file " << *request_.logFile << " cannot be opened for appending.\n";
+      return kExitUsage;
+    }
+    const int code = request_.kind == CommandKind::kCheck ? Check() : Command();
+    for (const std::string& said : window_.Said()) log_.Add("Said: " + ReplaceAll(said, kCrLf, " / "));
+    log_.Finish(CommandName(request_.kind), std::to_string(code));
+    return code;
+  }
+
+ private:
+  std::ostream& Out() {
+    static std::ostream none(nullptr);
+    return request_.quiet ? none : machine_.out;
+  }
+  std::string Shown(const std::string& path) const { return ShownPath(path, {}, machine_.separator); }
+
+  // --check: the package's findings; with --game, what an install into that folder would meet.
+  int Check() {
+    SetPackagePaths(session_, machine_.programFolder);
+    if (request_.gameFolder) {
+      if (!CheckPath(session_, *request_.gameFolder, true)) return kExitNotApplicable;
+      log_.Add("Game folder: " + *request_.gameFolder);
+    }
+    window_.SetDecodePictures(true);
+    const std::vector<Finding> findings = CheckPackage(session_, request_.gameFolder);
+    for (const Finding& finding : findings) {
+      std::string where = Shown(finding.file);
+      if (finding.line > 0) where += ":" + std::to_string(finding.line);
+      Out() << where << ": " << SeverityText(finding.severity) << ": " << ReplaceAll(finding.text, kCrLf, " ")
+            << "\n";
+    }
+    const std::size_t errors = CountOf(findings, Finding::Severity::kError);
+    const std::size_t warnings = CountOf(findings, Finding::Severity::kWarning);
+    Out() << "Package checked: " << Plural(errors, "error") << ", " << Plural(warnings, "warning") << ".\n";
+    log_.Add("Findings: " + Plural(errors, "error") + ", " + Plural(warnings, "warning"));
+    return errors == 0 ? kExitDone : kExitPackageFault;
+  }
+
+  // --plan, --install, --uninstall: the start-up sequence, the game folder, then the command itself.
+  int Command() {
+    const HandlerOutcome startup = RunHandler([this] { RunStartup(session_, machine_.programFolder); });
+    if (startup.kind == HandlerOutcome::Kind::kFailed) machine_.err << ConsoleLines(startup.error);
+    // Everything the start-up sequence refuses is the package's fault.
+    if (startup.kind != HandlerOutcome::Kind::kReturned) return kExitPackageFault;
+
+    if (!ChooseGameFolder()) return kExitNotApplicable;
+    gameFolder_ = window_.Path();
+    log_.Add("Game folder: " + gameFolder_);
+    if (request_.kind != CommandKind::kUninstall && window_.UninstallEnabled()) {
+      // The window would offer only Uninstall.
+      machine_.err << "The item '" << window_.Name()
+                   << "' is already installed in this game folder: uninstall it first.\n";
+      return kExitNotApplicable;
+    }
+
+    window_.SetHoldResults(request_.kind == CommandKind::kPlan);
+    const HandlerOutcome outcome = RunHandler([this] {
+      if (request_.kind == CommandKind::kUninstall) {
+        UninstallCommand(session_);
+      } else {
+        InstallCommand(session_);
+      }
+    });
+    if (outcome.kind == HandlerOutcome::Kind::kFailed) {
+      machine_.err << ConsoleLines(outcome.error);
+      session_.report.verdict = Verdict::kFailed;
+    }
+    const std::vector<FileChange> left = recorder_.Left();
+    const bool dryRun = request_.kind == CommandKind::kPlan;
+    const int code = ExitCodeOf(session_.report.verdict, !dryRun && !left.empty());
+    const std::vector<std::string> changes =
+        DescribeChanges(recorder_.Changes(), gameFolder_, machine_.separator);
+    if (dryRun) {
+      if (code == kExitDone) PrintPlan(changes);
+    } else {
+      for (const std::string& line : changes) log_.Add(line);
+    }
+    if (code == kExitFailedChanged) {
+      machine_.err << "Left changed in the game folder:\n";
+      for (const std::string& line : DescribeChanges(left, gameFolder_, machine_.separator)) {
+        machine_.err << "  " << line << "\n";
+      }
+    }
+    return code;
+  }
+
+  // As the window chooses: --game as given, else the remembered folder when it is a game folder, else
+  // the first-run detection. Nothing is remembered: the settings are only read.
+  bool ChooseGameFolder() {
+    if (request_.gameFolder) {
+      window_.SetPath(*request_.gameFolder);
+      return CheckPath(session_, window_.Path(), true);
+    }
+    if (!CheckPath(session_, window_.Path(), false)) DetectGameFolder(session_);
+    if (CheckPath(session_, window_.Path(), false)) return true;
+    machine_.err << "No game folder was found: give one with --game DIR.\n";
+    return false;
+  }
+
+  void PrintPlan(const std::vector<std::string>& changes) {
+    std::ostream& out = Out();
+    out << "Game folder: " << ShownPath(gameFolder_, {}, machine_.separator) << "\n";
+    out << "Item: " << window_.Name() << "\n";
+    out << "Id: " << session_.report.id << "\n";
+    for (const std::string& line : changes) out << line << "\n";
+    for (const std::string& said : window_.Said()) out << "Then: " << ReplaceAll(said, kCrLf, " ") << "\n";
+    out << "Nothing has been changed (plan only).\n";
+  }
+
+  const CommandRequest& request_;
+  Machine& machine_;
+  ReadOnlySettings settings_;
+  ChangeRecorder recorder_;
+  ConsoleWindow window_;
+  Session session_;
+  RunLog log_;
+  std::string gameFolder_;
+};
+
+}  // namespace
+
+int RunCommandLine(const CommandRequest& request, Machine& machine) {
+  if (request.kind == CommandKind::kHelp) {
+    machine.out << HelpText(machine.separator == '\\');
+    return kExitDone;
+  }
+  if (request.kind == CommandKind::kVersion) {
+    machine.out << "BNX Items Installer " << ProgramVersion() << "\n";
+    return kExitDone;
+  }
+  return Run(request, machine).Execute();
+}
+
+int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err) {
+  err << "Install: " << parsed.error << "\n" << UsageText(slashForms);
+  return kExitUsage;
+}
+
+}  // namespace bnx::cli

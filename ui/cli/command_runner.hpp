@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/command_line.hpp"
+#include "core/file_system.hpp"
+#include "core/settings_store.hpp"
+#include "ui/cli/console_window.hpp"
+
+namespace bnx::cli {
+
+// What a run of the command line works with: the machine's files and the user's settings, where the
+// program lies, and the console.
+struct Machine {
+  FileSystem& fs;
+  SettingsStore& settings;  // only read
+  std::vector<std::string> defaultGameRoots;
+  std::string programFolder;
+  ConsoleWindow::PictureDecoder decodePicture;
+  std::ostream& out;
+  std::ostream& err;
+  char separator = '\\';  // how paths are printed: the core's "\" becomes the platform's own
+};
+
+// Carries out the request as the window would, on a console window over the core (see the README's
+// "Command line"), and returns the exit code.
+int RunCommandLine(const CommandRequest& request, Machine& machine);
+
+// The exit code and output of arguments that make no request: the usage on standard error.
+int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err);
+
+}  // namespace bnx::cli

@@ -1,0 +1,40 @@
+#include "ui/cli/console_window.hpp"
+
+#include "core/errors.hpp"
+#include "core/text_lines.hpp"
+
+namespace bnx::cli {
+
+std::string ConsoleLines(const std::string& text) {
+  std::string lines = ReplaceAll(text, kCrLf, "\n");
+  lines.push_back('\n');
+  return lines;
+}
+
+void ConsoleWindow::SetPath(const std::string& text) {
+  path_ = text;
+  if (pathChanged_) pathChanged_();
+}
+
+void ConsoleWindow::SetPicture(const std::string& file) {
+  if (decodePictures_ && decoder_) decoder_(file);
+}
+
+void ConsoleWindow::EnableCommands(bool install, bool uninstall) {
+  installEnabled_ = install;
+  uninstallEnabled_ = uninstall;
+}
+
+void ConsoleWindow::MessageBox(const std::string& text, int style, const std::string& title) {
+  (void)title;
+  said_.push_back(text);
+  if (style == kMsgCritical) {
+    err_ << ConsoleLines(text) << std::flush;
+  } else if (!quiet_ && !holdResults_) {
+    out_ << ConsoleLines(text) << std::flush;
+  }
+}
+
+void ConsoleWindow::EndProgram() { throw ProgramEnded{}; }
+
+}  // namespace bnx::cli

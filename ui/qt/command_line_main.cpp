@@ -1,0 +1,36 @@
+#include "ui/qt/command_line_main.hpp"
+
+#include <QCoreApplication>
+#include <iostream>
+
+#include "core/command_line.hpp"
+#include "platform/default_game_roots.hpp"
+#include "platform/posix_file_system.hpp"
+#include "ui/cli/command_runner.hpp"
+#include "ui/qt/picture_file.hpp"
+#include "ui/qt/qt_settings_store.hpp"
+#include "ui/qt/text_bytes.hpp"
+
+namespace bnx::qt {
+
+int RunCommandLineMain(int argc, char** argv) {
+  const ParsedArguments parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc), false);
+  if (!parsed.request) return cli::RefuseArguments(parsed, false, std::cerr);
+  // Qt's core alone: the program's folder and the picture decoders' plugins, but no display.
+  QCoreApplication app(argc, argv);
+  PosixFileSystem fs;
+  QtSettingsStore settings;
+  cli::Machine machine{fs,
+                       settings,
+                       DefaultGameRoots(),
+                       PathBytes(QCoreApplication::applicationDirPath()),
+                       [](const std::string& file) { LoadPicture(file); },
+                       std::cout,
+                       std::cerr,
+                       '/'};
+  const int code = cli::RunCommandLine(*parsed.request, machine);
+  std::cout.flush();
+  return code;
+}
+
+}  // namespace bnx::qt

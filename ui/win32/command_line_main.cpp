@@ -1,0 +1,31 @@
+#include "ui/win32/command_line_main.hpp"
+
+#include "core/command_line.hpp"
+#include "platform/default_game_roots.hpp"
+#include "platform/registry_settings.hpp"
+#include "platform/win32_file_system.hpp"
+#include "ui/cli/command_runner.hpp"
+#include "ui/win32/console_streams.hpp"
+#include "ui/win32/installer.hpp"
+#include "ui/win32/picture.hpp"
+
+namespace bnx::win32 {
+
+int RunCommandLineMain(const std::vector<std::string>& arguments) {
+  ConsoleStreams console;
+  const ParsedArguments parsed = ParseArguments(arguments, true);
+  if (!parsed.request) return cli::RefuseArguments(parsed, true, console.Err());
+  Win32FileSystem fs;
+  RegistrySettings settings;
+  cli::Machine machine{fs,
+                       settings,
+                       DefaultGameRoots(),
+                       ProgramFolder(),
+                       [](const std::string& file) { Picture::Load(file); },
+                       console.Out(),
+                       console.Err(),
+                       '\\'};
+  return cli::RunCommandLine(*parsed.request, machine);
+}
+
+}  // namespace bnx::win32
