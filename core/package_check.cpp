@@ -63,8 +63,8 @@ class PackageChecker {
       : session_(session), fs_(session.fs), gameFolder_(gameFolder) {}
 
   std::vector<Finding> Run() {
-    if (!ReadConfig()) return std::move(findings_);
-    CheckEncoding();
+    // Text in another encoding has no tag to read.
+    if (!ReadConfig() || !CheckEncoding()) return std::move(findings_);
     text_ = RebuildText(bytes_);
     for (const char* tag : kTags) ReadTag(tag);
     CheckName();
@@ -108,7 +108,7 @@ class PackageChecker {
     return true;
   }
 
-  void CheckEncoding() {
+  bool CheckEncoding() {
     const std::string_view bytes = bytes_;
     const auto zeros = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
@@ -117,7 +117,9 @@ class PackageChecker {
           Severity::kError, 0,
           "the file is UTF-16 text; save it as 8-bit text (ANSI) with CR LF line ends, or no tag can be "
           "read");
-    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+      return false;
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
       AddConfig(Severity::kWarning, 1, "the file begins with a UTF-8 byte-order mark; save it without one");
     }
     for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
@@ -125,8 +127,9 @@ class PackageChecker {
       AddConfig(Severity::kError, EditorLineAt(bytes, at),
                 "this line ends with LF alone; the installer reads only CR LF line ends, so it runs together "
                 "with the next (save the file with Windows line ends)");
-      return;
+      break;
     }
+    return true;
   }
 
   // The line of the rebuilt text at which `offset` stands.
@@ -383,7 +386,13 @@ class PackageChecker {
     }
   }
 
-  void CheckUncopiedFiles() { ListUncopied(session_.filesPath, ""); }
+  // In the order of their paths, whatever order the file system lists them in.
+  void CheckUncopiedFiles() {
+    const std::size_t first = findings_.size();
+    ListUncopied(session_.filesPath, "");
+    std::sort(findings_.begin() + static_cast<std::ptrdiff_t>(first), findings_.end(),
+              [](const Finding& a, const Finding& b) { return a.file < b.file; });
+  }
 
   void ListUncopied(const std::string& folder, const std::string& relative) {
     for (const std::string& entry : fs_.ListEntries(folder)) {
