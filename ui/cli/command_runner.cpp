@@ -68,6 +68,7 @@ class Run {
         session_{window_, recorder_, settings_, machine.defaultGameRoots, {}, {}},
         log_(request.logFile.value_or("")) {
     window_.SetQuiet(request.quiet);
+    session_.lockPatience = machine.lockPatience;
     window_.SetPathChangedHandler([this] { OnPathChanged(session_); });
   }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct Machine {
   std::ostream& out;
   std::ostream& err;
   char separator = '\\';  // how paths are printed: the core's "\" becomes the platform's own
+  // How long a command waits for another installer to finish with the game folder.
+  std::chrono::milliseconds lockPatience{5000};
 };
 
 // Carries out the request as the window would, on a console window over the core (see the README's

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "cli_fixture.hpp"
+#include "core/errors.hpp"
+#include "forwarding_file_system.hpp"
+
+namespace bnx::testing {
+namespace {
+
+// What --plan printed, read back: the files and folders it names, and per file the lines it gains.
+struct PrintedPlan {
+  std::set<std::string> files;    // created or replaced, Normal()
+  std::set<std::string> folders;  // created, Normal() with a trailing "/"
+  struct Lines {
+    std::size_t after = 0;
+    std::vector<std::string> added;
+    int emptyAtEnd = 0;
+  };
+  std::map<std::string, Lines> lines;  // by Normal() path
+};
+
+PrintedPlan ReadPlan(const std::string& output) {
+  PrintedPlan plan;
+  std::string current;
+  for (const std::string& line : OutputLines(output)) {
+    const auto after = [&](const std::string& prefix) { return line.substr(prefix.size()); };
+    if (line.starts_with("File created: ") || line.starts_with("File replaced: ")) {
+      plan.files.insert(
+          Normal(after(line.starts_with("File created: ") ? "File created: " : "File replaced: ")));
+    } else if (line.starts_with("Folder created: ")) {
+      plan.folders.insert(Normal(after("Folder created: ")) + "/");
+    } else if (const std::size_t at = line.find(", after line ");
+               at != std::string::npos && line.ends_with(":")) {
+      current = Normal(line.substr(0, at));
+      plan.lines[current].after = std::stoul(line.substr(at + 13));
+    } else if (line.starts_with("+ ")) {
+      plan.lines[current].added.push_back(after("+ "));
+    } else if (const std::size_t end = line.find(", at its end: + 1 empty line"); end != std::string::npos) {
+      plan.lines[Normal(line.substr(0, end))].emptyAtEnd = 1;
+    }
+  }
+  return plan;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2) {
+    lines.push_back(text.substr(start, at - start));
+  }
+  return lines;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The bytes a file holds once the planned lines are in: inserted after their line, the empty lines at
+// the end added.
+std::string WithPlannedLines(const std::string& before, const PrintedPlan::Lines& planned) {
+  std::vector<std::string> lines = SplitCrLf(before);
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(planned.after), planned.added.begin(),
+               planned.added.end());
+  for (int i = 0; i < planned.emptyAtEnd; ++i) lines.emplace_back();
+  return JoinCrLf(lines);
+}
+
+TEST(CommandLineRun, Plan_ListsExactlyTheFilesAndLinesTheInstallThenWrites) {
+  CliFixture f;
+  f.game.MakeFolder("data");
+  f.game.Write("data/tora.dat", "an older Tora");
+  const auto before = f.GameTree();
+
+  ASSERT_EQ(f.Run({"--plan", "--game", f.game.str()}), 0) << f.err.str();
+  EXPECT_EQ(f.GameTree(), before) << "the plan changed the game folder";
+  EXPECT_FALSE(f.game.Has("Data/InstalledItems.lock")) << "the plan took the lock";
+  EXPECT_EQ(f.settings.writes, 0);
+  const PrintedPlan plan = ReadPlan(f.out.str());
+  EXPECT_NE(f.out.str().find("Id: 3\n"), std::string::npos) << f.out.str();
+
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}), 0) << f.err.str();
+  const auto after = f.GameTree();
+  std::set<std::string> written, madeFolders;
+  for (const auto& [path, bytes] : after) {
+    const auto was = before.find(path);
+    if (was != before.end() && was->second == bytes) continue;
+    (path.ends_with("/") ? madeFolders : written).insert(Normal(path));
+  }
+  EXPECT_EQ(plan.files, written);
+  EXPECT_EQ(plan.folders, madeFolders);
+
+  ASSERT_TRUE(plan.lines.count("data/data.txt")) << f.out.str();
+  EXPECT_EQ(f.game.Read("Data/Data.txt"),
+            WithPlannedLines(before.at("Data/Data.txt"), plan.lines.at("data/data.txt")));
+  ASSERT_TRUE(plan.lines.count("data/installeditems.txt")) << f.out.str();
+  EXPECT_EQ(f.game.Read("Data/InstalledItems.txt"),
+            WithPlannedLines("", plan.lines.at("data/installeditems.txt")));
+}
+
+// Fails the whole-file writes of one file before anything is put in place, as a full disk would.
+class FailingTable final : public ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
+                                              std::vector<std::string_view> pieces) override {
+    if (Normal(path).ends_with("data/data.txt")) throw RuntimeError("No space left to write " + path + ".");
+    return FileSystem::PrepareWrite(path, std::move(pieces));
+  }
+};
+
+struct ExitCase {
+  const char* what;
+  std::function<std::vector<std::string>(CliFixture&)> arrange;  // sets up, returns the arguments
+  int code;
+  std::string err;     // standard error holds it
+  bool gameUnchanged;  // the game folder is as it was before the run
+  bool failingTable = false;
+};
+
+std::vector<std::string> Args(std::initializer_list<std::string> head, const CliFixture& f) {
+  std::vector<std::string> args(head);
+  args.push_back("--game");
+  args.push_back(f.game.str());
+  return args;
+}
+
+TEST(CommandLineRun, EveryExitCode) {
+  const ExitCase cases[] = {
+      {"install", [](CliFixture& f) { return Args({"--install"}, f); }, 0, "", false},
+      {"unknown argument", [](CliFixture&) { return std::vector<std::string>{"--instal"}; }, 1,
+       "Usage: Install", true},
+      {"no command", [](CliFixture& f) { return Args({"--quiet"}, f); }, 1, "no command given", true},
+      {"package without Data",
+       [](CliFixture& f) {
+         f.EditConfig("<Data>", "<Dta>");
+         return Args({"--install"}, f);
+       },
+       2, "The tag Data cannot be found.", true},
+      {"no Config.dat",
+       [](CliFixture& f) {
+         std::filesystem::remove(f.program.path() / "Files" / "Config.dat");
+         return Args({"--install"}, f);
+       },
+       2, "'config.dat' does not exist", true},
+      {"script line leaving the folder",
+       [](CliFixture& f) {
+         f.EditConfig("data\\tora.dat\r\ntora", "..\\tora.dat\r\ntora");
+         return Args({"--install"}, f);
+       },
+       2, "leads out of its folder", true},
+      {"faulty package checked",
+       [](CliFixture& f) {
+         f.EditConfig("<Type>\r\n0", "<Type>\r\n7");
+         return std::vector<std::string>{"--check"};
+       },
+       2, "", true},
+      {"no game folder given or found", [](CliFixture&) { return std::vector<std::string>{"--install"}; }, 3,
+       "No game folder was found", true},
+      {"not a game folder",
+       [](CliFixture& f) {
+         return std::vector<std::string>{"--install", "--game", f.program.str()};
+       },
+       3, "This path is not valid: it is not a folder of Brawlnix.", true},
+      {"not installed", [](CliFixture& f) { return Args({"--uninstall"}, f); }, 3,
+       "The item 'Tora' is not installed in this game folder.", true},
+      {"already installed",
+       [](CliFixture& f) {
+         f.game.Write("Data/InstalledItems.txt", "head\r\nhead\r\n<-------------->\r\nTora\r\nid: 9\r\n\r\n");
+         return Args({"--install"}, f);
+       },
+       3, "The item 'Tora' is already installed in this game folder", true},
+      {"plan of an installed item",
+       [](CliFixture& f) {
+         f.game.Write("Data/InstalledItems.txt", "head\r\nhead\r\n<-------------->\r\nTora\r\nid: 9\r\n\r\n");
+         return Args({"--plan"}, f);
+       },
+       3, "already installed", true},
+      {"busy", [](CliFixture& f) { return Args({"--install"}, f); }, 4, "Another installer is at work", true},
+      {"table not written, nothing copied",
+       [](CliFixture& f) {
+         f.EditConfig("tora.dat , data\\tora.dat\r\ntora , sprite\\tora", "");
+         return Args({"--install"}, f);
+       },
+       5, "No space left to write", true, true},
+      {"table not written after the copies", [](CliFixture& f) { return Args({"--install"}, f); }, 6,
+       "Left changed in the game folder:", false, true},
+  };
+  for (const ExitCase& c : cases) {
+    CliFixture f;
+    const std::vector<std::string> arguments = c.arrange(f);
+    const auto before = f.GameTree();
+    std::unique_ptr<FileLock> held;
+    if (std::string(c.what) == "busy") {
+      held = f.fs.LockFile(f.game.str() + "\\Data\\InstalledItems.lock", std::chrono::milliseconds(0));
+    }
+    FailingTable failing(f.fs);
+    EXPECT_EQ(f.Run(arguments, c.failingTable ? &failing : nullptr), c.code) << c.what << "\n" << f.err.str();
+    EXPECT_NE(f.err.str().find(c.err), std::string::npos) << c.what << "\n" << f.err.str();
+    EXPECT_EQ(f.GameTree() == before, c.gameUnchanged) << c.what;
+    EXPECT_EQ(f.settings.writes, 0) << c.what << ": the remembered folder was written";
+  }
+}
+
+TEST(CommandLineRun, FailureAfterTheCopies_TellsWhatIsLeft) {
+  CliFixture f;
+  FailingTable failing(f.fs);
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}, &failing), 6);
+  const std::string err = f.err.str().substr(f.err.str().find("Left changed in the game folder:"));
+  for (const char* left : {"File created: data", "tora.dat", "Folder created: sprite", "tora.sound"}) {
+    EXPECT_NE(err.find(left), std::string::npos) << left << "\n" << err;
+  }
+  EXPECT_EQ(err.find("Data.txt"), std::string::npos) << "the table is as it was\n" << err;
+}
+
+TEST(CommandLineRun, RememberedFolder_IsUsedAndNeverWritten) {
+  CliFixture f;
+  f.settings.values[{"bnxItemsInstaller", "bnxpath", "1"}] = f.game.str();
+  ASSERT_EQ(f.Run({"--install"}), 0) << f.err.str();
+  EXPECT_NE(f.out.str().find("The fighter 'Tora' was successfully installed!"), std::string::npos);
+  EXPECT_EQ(f.settings.writes, 0);
+  ASSERT_EQ(f.Run({"--uninstall"}), 0) << f.err.str();
+  EXPECT_NE(f.out.str().find("The fighter 'Tora' was successfuly Uninstalled."), std::string::npos);
+  EXPECT_EQ(f.settings.writes, 0);
+}
+
+TEST(CommandLineRun, FirstRunDetection_FindsTheGameWhenNothingIsRemembered) {
+  CliFixture f;
+  TempFolder roots;
+  for (const char* marker : {"bg", "sprite", "data"}) roots.MakeFolder(std::string("BNX_v1.9/") + marker);
+  roots.Write("BNX_v1.9/data/data.txt", "<object>\r\nid: 1\r\n<object_end>\r\n");
+  const ParsedArguments parsed = ParseArguments({"--plan"}, false);
+  cli::Machine machine{f.fs,
+                       f.settings,
+                       {roots.str() + (CliFixture::kSeparator == '/' ? "/" : "\\")},
+                       f.program.str(),
+                       {},
+                       f.out,
+                       f.err,
+                       CliFixture::kSeparator};
+  ASSERT_EQ(cli::RunCommandLine(*parsed.request, machine), 0) << f.err.str();
+  EXPECT_NE(f.out.str().find("Game folder: " + roots.str()), std::string::npos) << f.out.str();
+  EXPECT_EQ(f.settings.writes, 0);
+}
+
+TEST(CommandLineRun, Quiet_PrintsNothingButErrors) {
+  CliFixture f;
+  ASSERT_EQ(f.Run({"--install", "--quiet", "--game", f.game.str()}), 0);
+  EXPECT_EQ(f.out.str(), "");
+  EXPECT_EQ(f.Run({"--install", "--quiet", "--game", f.game.str()}), 3);
+  EXPECT_EQ(f.out.str(), "");
+  EXPECT_NE(f.err.str().find("already installed"), std::string::npos);
+}
+
+TEST(CommandLineRun, Log_AppendsEachRunWithWhatItChanged) {
+  CliFixture f;
+  const std::string log = (f.program.path() / "run.log").string();
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str(), "--log", log}), 0);
+  ASSERT_EQ(f.Run({"--uninstall", "--game", f.game.str(), "--log", log}), 0);
+  const std::string text = ReadBytes(log);
+  const std::size_t install = text.find(" --install\n");
+  const std::size_t uninstall = text.find(" --uninstall\n");
+  ASSERT_NE(install, std::string::npos) << text;
+  ASSERT_NE(uninstall, std::string::npos) << text;
+  EXPECT_LT(install, uninstall);
+  const std::string first = text.substr(install, uninstall - install);
+  const std::string second = text.substr(uninstall);
+  for (const std::string& expected :
+       {"Game folder: " + f.game.str(), std::string("File created: data"),
+        std::string("+ id: 3 file: data\\tora.dat"), std::string("Result: 0")}) {
+    EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  EXPECT_NE(second.find("- id: 3 file: data\\tora.dat"), std::string::npos) << text;
+  EXPECT_NE(second.find("- Tora"), std::string::npos) << text;
+}
+
+TEST(CommandLineRun, Check_PrintsFindingsAsEditorsReadThem) {
+  CliFixture f;
+  f.EditConfig("<Type>\r\n0", "<Type>\r\n7");
+  ASSERT_EQ(f.Run({"--check"}), 2);
+  const std::string expected =
+      std::string("Files") + CliFixture::kSeparator + "Config.dat:14: error: the type is '7'";
+  EXPECT_NE(f.out.str().find(expected), std::string::npos) << f.out.str();
+  EXPECT_NE(f.out.str().find("Package checked: 1 error, 0 warnings.\n"), std::string::npos) << f.out.str();
+}
+
+}  // namespace
+}  // namespace bnx::testing
