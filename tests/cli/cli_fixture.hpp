@@ -14,6 +14,16 @@
 
 namespace bnx::testing {
 
+// A picture every decoder reads: a bitmap of one pixel, 24 bits, its one row padded to four bytes.
+inline std::string OnePixelBitmap() {
+  const unsigned char bytes[] = {
+      'B', 'M', 58, 0, 0, 0, 0, 0, 0,    0,    54,   0, 0,    0,            // file header
+      40,  0,   0,  0, 1, 0, 0, 0, 1,    0,    0,    0, 1,    0,    24, 0,  // info header
+      0,   0,   0,  0, 4, 0, 0, 0, 0x13, 0x0B, 0,    0, 0x13, 0x0B, 0,  0,
+      0,   0,   0,  0, 0, 0, 0, 0, 0x20, 0x40, 0x80, 0};  // one pixel and its padding
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 // A fighter's package beside the program and a game folder, on real temporary folders, and the command
 // line run on them in this process, its output caught.
 struct CliFixture {
@@ -27,10 +37,10 @@ struct CliFixture {
     program.Write(
         "Files/Config.dat",
         "<Name>\r\nTora\r\n</Name>\r\n<Creator>\r\nMe\r\n</Creator>\r\n<Description>\r\nQuick.\r\n"
-        "</Description>\r\n<Image>\r\ntora.png\r\n</Image>\r\n<Type>\r\n0\r\n</Type>\r\n<Install>\r\n"
+        "</Description>\r\n<Image>\r\ntora.bmp\r\n</Image>\r\n<Type>\r\n0\r\n</Type>\r\n<Install>\r\n"
         "tora.dat , data\\tora.dat\r\ntora , sprite\\tora\r\n</Install>\r\n<Data>\r\n"
         "id: <id> file: data\\tora.dat\r\n</Data>\r\n");
-    program.Write("Files/tora.png", "picture");
+    program.Write("Files/tora.bmp", OnePixelBitmap());
     program.Write("Files/tora.dat", "name: Tora\r\n");
     program.Write("Files/tora/tora.sprite", "sprite");
     program.Write("Files/tora/tora.sound", "sound");

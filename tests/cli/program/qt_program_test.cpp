@@ -1,0 +1,151 @@
+// The Linux program as a script starts it, with arguments and without any display: its output, its exit
+// code and what it did to a real game folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "cli_fixture.hpp"
+
+extern char** environ;
+
+namespace bnx::testing {
+namespace {
+
+struct Ran {
+  int code = -1;
+  std::string out, err;
+};
+
+// Starts a copy of the built program in the fixture's program folder, as a player's script would,
+// with no display to connect to.
+Ran RunProgram(const CliFixture& f, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& extraEnvironment = {}) {
+  const std::filesystem::path program = f.program.path() / "Install";
+  if (!std::filesystem::exists(program)) std::filesystem::copy_file(BNX_INSTALL_PROGRAM, program);
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
+        text.starts_with("QT_QPA_PLATFORM=") || text.starts_with("XDG_CONFIG_HOME=")) {
+      continue;
+    }
+    environment.push_back(text);
+  }
+  // The user's settings of this run stay in the fixture's folder.
+  environment.push_back("XDG_CONFIG_HOME=" + (f.program.path() / "config").string());
+  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+  std::vector<std::string> argv = {program.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+  const std::filesystem::path out = f.program.path() / "stdout.txt";
+  const std::filesystem::path err = f.program.path() / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> args, envs;
+  for (std::string& text : argv) args.push_back(text.data());
+  args.push_back(nullptr);
+  for (std::string& text : environment) envs.push_back(text.data());
+  envs.push_back(nullptr);
+  pid_t pid = 0;
+  Ran ran;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), envs.data()) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  ran.out = ReadBytes(out);
+  ran.err = ReadBytes(err);
+  return ran;
+}
+
+struct ProgramCase {
+  const char* what;
+  std::function<std::vector<std::string>(CliFixture&)> arrange;
+  int code;
+  std::string out, err;  // held by standard output, standard error
+};
+
+std::vector<std::string> WithGame(std::vector<std::string> args, const CliFixture& f) {
+  args.push_back("--game");
+  args.push_back(f.game.str());
+  return args;
+}
+
+TEST(QtProgram, EveryExitCode_WithoutADisplay) {
+  const ProgramCase cases[] = {
+      {"install", [](CliFixture& f) { return WithGame({"--install"}, f); }, 0,
+       "The fighter 'Tora' was successfully installed!\n", ""},
+      {"check", [](CliFixture&) { return std::vector<std::string>{"--check"}; }, 0,
+       "Package checked: 0 errors", ""},
+      {"version", [](CliFixture&) { return std::vector<std::string>{"--version"}; }, 0,
+       "BNX Items Installer ", ""},
+      {"help", [](CliFixture&) { return std::vector<std::string>{"--help"}; }, 0, "Exit codes:", ""},
+      {"usage",
+       [](CliFixture&) {
+         return std::vector<std::string>{"--install", "--bogus"};
+       },
+       1, "", "Usage: Install [--game DIR]"},
+      {"faulty package",
+       [](CliFixture& f) {
+         f.EditConfig("<Data>", "<Dta>");
+         return WithGame({"--install"}, f);
+       },
+       2, "", "The tag Data cannot be found."},
+      {"no game folder",
+       [](CliFixture& f) {
+         return std::vector<std::string>{"--install", "--game", f.program.str()};
+       },
+       3, "", "This path is not valid"},
+      {"not installed", [](CliFixture& f) { return WithGame({"--uninstall"}, f); }, 3, "",
+       "is not installed"},
+      {"busy", [](CliFixture& f) { return WithGame({"--install"}, f); }, 4, "",
+       "Another installer is at work"},
+      {"table unreadable, nothing changed",
+       [](CliFixture& f) {
+         std::filesystem::remove(f.game.path() / "Data" / "Data.txt");
+         f.game.MakeFolder("Data/Data.txt");
+         return WithGame({"--install"}, f);
+       },
+       5, "", "Data.txt"},
+      {"a copy fails after another was made",
+       [](CliFixture& f) {
+         f.game.MakeFolder("sprite/tora/tora.sound");
+         return WithGame({"--install"}, f);
+       },
+       6, "", "Left changed in the game folder:\n  File created: data/tora.dat\n"},
+  };
+  for (const ProgramCase& c : cases) {
+    CliFixture f;
+    const std::vector<std::string> arguments = c.arrange(f);
+    std::unique_ptr<FileLock> held;
+    if (std::string(c.what) == "busy") {
+      held = f.fs.LockFile(f.game.str() + "\\Data\\InstalledItems.lock", std::chrono::milliseconds(0));
+    }
+    const Ran ran = RunProgram(f, arguments);
+    EXPECT_EQ(ran.code, c.code) << c.what << "\n" << ran.out << ran.err;
+    EXPECT_NE(ran.out.find(c.out), std::string::npos) << c.what << "\n" << ran.out;
+    EXPECT_NE(ran.err.find(c.err), std::string::npos) << c.what << "\n" << ran.err;
+    if (c.err.empty()) {
+      EXPECT_EQ(ran.err, "") << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.program.path() / "config")) << c.what << ": settings were written";
+  }
+}
+
+TEST(QtProgram, WithoutArguments_OpensTheWindow) {
+  // With no display to open it on, Qt says so: the program asked for one.
+  CliFixture f;
+  const Ran ran = RunProgram(f, {}, {"QT_QPA_PLATFORM=xcb"});
+  EXPECT_NE(ran.code, 0);
+  EXPECT_NE(ran.err.find("could not connect to display"), std::string::npos) << ran.err;
+}
+
+}  // namespace
+}  // namespace bnx::testing
