@@ -1,0 +1,138 @@
+// Install.exe started with arguments, as a launcher or a script starts it, its standard output and
+// standard error redirected to files: what it prints, its exit code, and what it did to a game folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "cli_fixture.hpp"
+#include "installer_process.hpp"
+
+namespace bnx::testing {
+namespace {
+
+struct Ran {
+  DWORD code = 0xFFFFFFFF;
+  std::string out, err;
+};
+
+HANDLE InheritableFile(const std::string& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Runs a copy of the built program beside the fixture's package with `arguments`, and waits for it.
+Ran RunProgram(const CliFixture& f, const std::string& arguments) {
+  const std::string program = f.program.str() + "\\Install.exe";
+  ::CopyFileA(BuiltInstaller().c_str(), program.c_str(), FALSE);
+  const std::string outFile = f.program.str() + "\\stdout.txt";
+  const std::string errFile = f.program.str() + "\\stderr.txt";
+  HANDLE out = InheritableFile(outFile);
+  HANDLE err = InheritableFile(errFile);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nullptr;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  std::string commandLine = "\"" + program + "\" " + arguments;
+  PROCESS_INFORMATION process{};
+  Ran ran;
+  if (::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       f.program.str().c_str(), &startup, &process)) {
+    ::WaitForSingleObject(process.hProcess, 60000);
+    ::GetExitCodeProcess(process.hProcess, &ran.code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  ::CloseHandle(out);
+  ::CloseHandle(err);
+  ran.out = ReadBytes(outFile);
+  ran.err = ReadBytes(errFile);
+  return ran;
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+struct ProgramCase {
+  const char* what;
+  std::function<std::string(CliFixture&)> arrange;  // sets up, returns the arguments
+  DWORD code;
+  std::string out, err;
+};
+
+TEST(Win32CommandLine, EveryExitCode_OutputCaptured) {
+  const ProgramCase cases[] = {
+      {"install", [](CliFixture& f) { return "--install --game " + Quoted(f.game.str()); }, 0,
+       "The fighter 'Tora' was successfully installed!\r\n", ""},
+      {"slash forms", [](CliFixture& f) { return "/INSTALL /game=" + Quoted(f.game.str()) + " /quiet"; }, 0,
+       "", ""},
+      {"check", [](CliFixture&) { return std::string("/check"); }, 0,
+       "Package checked: 0 errors, 0 warnings.\r\n", ""},
+      {"help", [](CliFixture&) { return std::string("/?"); }, 0, "/check, /plan", ""},
+      {"version", [](CliFixture&) { return std::string("--version"); }, 0,
+       "BNX Items Installer " BNX_VERSION_TEXT, ""},
+      {"usage", [](CliFixture&) { return std::string("/instal"); }, 1, "", "Usage: Install [--game DIR]"},
+      {"faulty package",
+       [](CliFixture& f) {
+         f.EditConfig("<Data>", "<Dta>");
+         return "--install --game " + Quoted(f.game.str());
+       },
+       2, "", "The tag Data cannot be found."},
+      {"no game folder", [](CliFixture& f) { return "--install --game " + Quoted(f.program.str()); }, 3, "",
+       "This path is not valid: it is not a folder of Brawlnix."},
+      {"not installed", [](CliFixture& f) { return "--uninstall --game " + Quoted(f.game.str()); }, 3, "",
+       "The item 'Tora' is not installed in this game folder."},
+      {"busy", [](CliFixture& f) { return "--install --game " + Quoted(f.game.str()); }, 4, "",
+       "Another installer is at work"},
+      {"table unreadable, nothing changed",
+       [](CliFixture& f) {
+         std::filesystem::remove(f.game.path() / "Data" / "Data.txt");
+         f.game.MakeFolder("Data/Data.txt");
+         return "--install --game " + Quoted(f.game.str());
+       },
+       5, "", "Data.txt"},
+      {"a copy fails after another was made",
+       [](CliFixture& f) {
+         f.game.MakeFolder("sprite/tora/tora.sound");
+         return "--install --game " + Quoted(f.game.str());
+       },
+       6, "", "Left changed in the game folder:\r\n  File created: data\\tora.dat\r\n"},
+  };
+  for (const ProgramCase& c : cases) {
+    CliFixture f;
+    const std::string arguments = c.arrange(f);
+    std::unique_ptr<FileLock> held;
+    if (std::string(c.what) == "busy") {
+      held = f.fs.LockFile(f.game.str() + "\\Data\\InstalledItems.lock", std::chrono::milliseconds(0));
+    }
+    const Ran ran = RunProgram(f, arguments);
+    EXPECT_EQ(ran.code, c.code) << c.what << "\n" << ran.out << ran.err;
+    EXPECT_NE(ran.out.find(c.out), std::string::npos) << c.what << "\n" << ran.out;
+    EXPECT_NE(ran.err.find(c.err), std::string::npos) << c.what << "\n" << ran.err;
+    if (c.err.empty()) {
+      EXPECT_EQ(ran.err, "") << c.what;
+    }
+  }
+}
+
+TEST(Win32CommandLine, Install_WritesWhatThePlanListed) {
+  CliFixture f;
+  const Ran plan = RunProgram(f, "--plan --game " + Quoted(f.game.str()));
+  ASSERT_EQ(plan.code, 0u) << plan.err;
+  EXPECT_FALSE(f.game.Has("Data/InstalledItems.txt")) << "the plan wrote the ledger";
+  const Ran install = RunProgram(f, "--install --game " + Quoted(f.game.str()));
+  ASSERT_EQ(install.code, 0u) << install.err;
+  for (const char* file : {"data/tora.dat", "sprite/tora/tora.sound", "sprite/tora/tora.sprite"}) {
+    EXPECT_TRUE(f.game.Has(file)) << file;
+    std::string shown = file;
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    EXPECT_NE(plan.out.find("File created: " + shown + "\r\n"), std::string::npos) << plan.out;
+  }
+  EXPECT_NE(plan.out.find("+ id: 3 file: data\\tora.dat\r\n"), std::string::npos) << plan.out;
+  EXPECT_NE(f.game.Read("Data/Data.txt").find("id: 3 file: data\\tora.dat\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bnx::testing
