@@ -1,5 +1,7 @@
 // The whole Install and Uninstall commands on a big table and a big ledger, against one cat of both
-// files into a copy: the floor of reading and writing each file once.
+// files into a copy, and against the durable floor: both files read, each written new, flushed and
+// renamed over the old (bnx_durable_floor). The command line's install is timed as a whole process,
+// the program itself, against the same floor.
 #include <memory>
 
 #include "bench_case.hpp"
@@ -21,6 +23,8 @@ struct CommandInput {
   fs::path table;
   fs::path ledger;
   fs::path copy;
+  fs::path program;  // the Linux program beside the package folder
+  fs::path config;   // its user settings, which it only reads
   std::string tableBefore, tableInstalled;
   std::string ledgerBefore, ledgerInstalled;
   std::unique_ptr<BenchSession> bench;
@@ -37,6 +41,21 @@ void RunCommand(CommandInput& input, void (*command)(Session&), const char* titl
          std::string("the command did not end with its ") + title + " message");
 }
 
+void RunDurableFloor(const CommandInput& input) {
+  const auto result =
+      RunTool({OwnFolder() + "/bnx_durable_floor", input.table.string(), input.ledger.string()});
+  Expect(result == 0, "bnx_durable_floor failed");
+}
+
+#ifdef BNX_INSTALL_PROGRAM
+// The program beside the package, as an author ships it, started as a script would start it.
+void RunProgramInstall(const CommandInput& input) {
+  const auto result = RunTool({input.program.string(), "--install", "--quiet", "--game", input.game.string()},
+                              {}, {"XDG_CONFIG_HOME=" + input.config.string()});
+  Expect(result == 0, "Install --install did not end with exit code 0");
+}
+#endif
+
 void RunCat(const CommandInput& input) {
   const auto result = RunTool({"cat", input.table.string(), input.ledger.string()}, input.copy.string());
   Expect(result == 0, "cat failed");
@@ -51,6 +70,11 @@ std::shared_ptr<CommandInput> MakeInput(const Scale& scale) {
   input->table = TableFile(input->game);
   input->ledger = LedgerFile(input->game);
   input->copy = root / "copy.txt";
+  input->config = root / "config";
+#ifdef BNX_INSTALL_PROGRAM
+  input->program = root / "Install";
+  fs::copy_file(BNX_INSTALL_PROGRAM, input->program);
+#endif
 
   input->tableBefore = TableText(Scaled(kTableLines, scale));
   // The expected table comes from the reference model of the rules, not from the commands timed.
@@ -73,6 +97,12 @@ std::shared_ptr<CommandInput> MakeInput(const Scale& scale) {
   RunCommand(*input, UninstallCommand, "Uninstall");
   Expect(ReadBytes(input->table) == input->tableBefore + "\r\n", "the uninstall left another table");
   Expect(ReadBytes(input->ledger) == input->ledgerBefore, "the uninstall left another ledger");
+#ifdef BNX_INSTALL_PROGRAM
+  PutGame(input->game, input->tableBefore, input->ledgerBefore);
+  RunProgramInstall(*input);
+  Expect(ReadBytes(input->table) == input->tableInstalled + "\r\n", "Install --install left another table");
+  Expect(ReadBytes(input->ledger) == input->ledgerInstalled, "Install --install left another ledger");
+#endif
   return input;
 }
 
@@ -94,6 +124,19 @@ void RegisterCommandCases() {
         [input] { RunCommand(input(), UninstallCommand, "Uninstall"); }, repetitions);
     RegisterTimed(
         "whole_uninstall/cat/" + scale.label, resetInstalled, [input] { RunCat(input()); }, repetitions);
+    RegisterTimed(
+        "whole_install/durable_floor/" + scale.label, resetBefore, [input] { RunDurableFloor(input()); },
+        repetitions);
+    RegisterTimed(
+        "whole_uninstall/durable_floor/" + scale.label, resetInstalled, [input] { RunDurableFloor(input()); },
+        repetitions);
+#ifdef BNX_INSTALL_PROGRAM
+    RegisterTimed(
+        "cli_install/ours/" + scale.label, resetBefore, [input] { RunProgramInstall(input()); }, repetitions);
+    RegisterTimed(
+        "cli_install/durable_floor/" + scale.label, resetBefore, [input] { RunDurableFloor(input()); },
+        repetitions);
+#endif
   }
 }
 

@@ -14,12 +14,14 @@ CASES = {
     "table_insert": ("Data.txt of 100,000 lines", "sed -i", 1.0),
     "table_remove": ("the same table, a record of 3 lines", "grep -vxF + mv", 1.0),
     "installed_check": ("ledger of 10,000 records", "grep -cxF", 1.5),
-    "whole_install": ("100,000-line table, 10,000-record ledger", "cat both", 3.0),
-    "whole_uninstall": ("100,000-line table, 10,000-record ledger", "cat both", 3.0),
+    "whole_install": ("100,000-line table, 10,000-record ledger", "durable floor", 1.3),
+    "whole_uninstall": ("100,000-line table, 10,000-record ledger", "durable floor", 1.3),
+    "cli_install": ("Install --install, process, the same files", "durable floor", 1.5),
     "startup": ("sample package, offscreen", "empty Qt window", 1.2),
 }
 # Cases run against more than one program: the one the ratio is taken against.
-BASELINES = {"startup": "empty_qt_window"}
+BASELINES = {"startup": "empty_qt_window", "whole_install": "durable_floor", "whole_uninstall": "durable_floor",
+             "cli_install": "durable_floor"}
 GROWTH_LIMIT = 11.0
 SCALES = ("x0.1", "x1", "x10")
 

@@ -100,9 +100,9 @@ class Run {
     window_.SetDecodePictures(true);
     const std::vector<Finding> findings = CheckPackage(session_, request_.gameFolder);
     for (const Finding& finding : findings) {
-      std::string where = Shown(finding.file);
-      if (finding.line > 0) where += ":" + std::to_string(finding.line);
-      Out() << where << ": " << SeverityText(finding.severity) << ": " << ReplaceAll(finding.text, kCrLf, " ")
+      Out() << Shown(finding.file);
+      if (finding.line > 0) Out() << ":" << finding.line;
+      Out() << ": " << SeverityText(finding.severity) << ": " << ReplaceAll(finding.text, kCrLf, " ")
             << "\n";
     }
     const std::size_t errors = CountOf(findings, Finding::Severity::kError);
