@@ -197,7 +197,7 @@ TEST(CommandLineRun, EveryExitCode) {
     const auto before = f.GameTree();
     std::unique_ptr<FileLock> held;
     if (std::string(c.what) == "busy") {
-      held = f.fs.LockFile(f.game.str() + "\\Data\\InstalledItems.lock", std::chrono::milliseconds(0));
+      held = f.fs.TryLockFile(f.game.str() + "\\Data\\InstalledItems.lock");
     }
     FailingTable failing(f.fs);
     EXPECT_EQ(f.Run(arguments, c.failingTable ? &failing : nullptr), c.code) << c.what << "\n" << f.err.str();

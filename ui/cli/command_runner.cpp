@@ -2,7 +2,6 @@
 
 #include "core/change_recorder.hpp"
 #include "core/command_outcome.hpp"
-#include "core/commands.hpp"
 #include "core/game_folder.hpp"
 #include "core/handler_outcome.hpp"
 #include "core/package_check.hpp"
@@ -14,6 +13,7 @@
 #include "ui/cli/change_text.hpp"
 #include "ui/cli/read_only_settings.hpp"
 #include "ui/cli/run_log.hpp"
+#include "ui/command_table.hpp"
 
 namespace bnx::cli {
 namespace {
@@ -102,8 +102,7 @@ class Run {
     for (const Finding& finding : findings) {
       Out() << Shown(finding.file);
       if (finding.line > 0) Out() << ":" << finding.line;
-      Out() << ": " << SeverityText(finding.severity) << ": " << ReplaceAll(finding.text, kCrLf, " ")
-            << "\n";
+      Out() << ": " << SeverityText(finding.severity) << ": " << ReplaceAll(finding.text, kCrLf, " ") << "\n";
     }
     const std::size_t errors = CountOf(findings, Finding::Severity::kError);
     const std::size_t warnings = CountOf(findings, Finding::Severity::kWarning);
@@ -130,13 +129,12 @@ class Run {
     }
 
     window_.SetHoldResults(request_.kind == CommandKind::kPlan);
-    const HandlerOutcome outcome = RunHandler([this] {
-      if (request_.kind == CommandKind::kUninstall) {
-        UninstallCommand(session_);
-      } else {
-        InstallCommand(session_);
-      }
-    });
+    // The click of the window's button, by the windows' own command table.
+    const layout::ControlName button =
+        request_.kind == CommandKind::kUninstall ? layout::kUninstallButton : layout::kInstallButton;
+    const layout::Command* click =
+        layout::FindCommand(button.form, std::string(button.text), layout::Event::kClick);
+    const HandlerOutcome outcome = RunHandler([&] { click->action(session_); });
     if (outcome.kind == HandlerOutcome::Kind::kFailed) {
       machine_.err << ConsoleLines(outcome.error);
       session_.report.verdict = Verdict::kFailed;

@@ -51,6 +51,9 @@ class ConsoleWindow final : public WindowOps {
   void SetLinkCursor(LinkLabel) override {}
   void SetAboutPointer(Pointer) override {}
   void ShowAboutModal() override {}
+  // No folder is chosen and no link opened: there is no one to pick or to read.
+  std::string ChooseFolder() override { return {}; }
+  void OpenLink(const std::string&) override {}
   void DoEvents() override {}
   void MessageBox(const std::string& text, int style, const std::string& title) override;
   [[noreturn]] void EndProgram() override;

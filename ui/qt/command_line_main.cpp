@@ -5,7 +5,7 @@
 
 #include "core/command_line.hpp"
 #include "platform/default_game_roots.hpp"
-#include "platform/posix_file_system.hpp"
+#include "platform/file_system_posix.hpp"
 #include "ui/cli/command_runner.hpp"
 #include "ui/qt/picture_file.hpp"
 #include "ui/qt/qt_settings_store.hpp"

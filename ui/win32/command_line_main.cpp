@@ -3,7 +3,7 @@
 #include "core/command_line.hpp"
 #include "platform/default_game_roots.hpp"
 #include "platform/registry_settings.hpp"
-#include "platform/win32_file_system.hpp"
+#include "platform/file_system_win32.hpp"
 #include "ui/cli/command_runner.hpp"
 #include "ui/win32/console_streams.hpp"
 #include "ui/win32/installer.hpp"

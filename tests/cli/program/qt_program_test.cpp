@@ -126,7 +126,7 @@ TEST(QtProgram, EveryExitCode_WithoutADisplay) {
     const std::vector<std::string> arguments = c.arrange(f);
     std::unique_ptr<FileLock> held;
     if (std::string(c.what) == "busy") {
-      held = f.fs.LockFile(f.game.str() + "\\Data\\InstalledItems.lock", std::chrono::milliseconds(0));
+      held = f.fs.TryLockFile(f.game.str() + "\\Data\\InstalledItems.lock");
     }
     const Ran ran = RunProgram(f, arguments);
     EXPECT_EQ(ran.code, c.code) << c.what << "\n" << ran.out << ran.err;
