@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_line.hpp"
 #include "platform/windows_api.hpp"
 #include "ui/win32/command_line_main.hpp"
 #include "ui/win32/installer.hpp"
@@ -11,13 +12,22 @@
 #include <objbase.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // With arguments the program is the command line, in the system's code page as the core's texts are.
-  if (__argc > 1) return bnx::win32::RunCommandLineMain(std::vector<std::string>(__argv + 1, __argv + __argc));
+  // With arguments the program is the command line, in the system's code page as the core's texts are,
+  // unless they only name the package to open the window on.
+  std::string packageFolder;
+  if (__argc > 1) {
+    const std::vector<std::string> arguments(__argv + 1, __argv + __argc);
+    const bnx::ParsedArguments parsed = bnx::ParseArguments(arguments, true);
+    if (!parsed.request || parsed.request->kind != bnx::CommandKind::kWindow) {
+      return bnx::win32::RunCommandLineMain(arguments);
+    }
+    packageFolder = *parsed.request->packageFolder;
+  }
   // The picture loader and the shell's folder picker need OLE on this, the one thread.
   ::OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
 
   bnx::win32::Installer installer(instance);
-  return installer.Run(bnx::win32::ProgramFolder());
+  return installer.Run(packageFolder.empty() ? bnx::win32::ProgramFolder() : packageFolder);
 }

@@ -60,15 +60,17 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
     const std::optional<Argument> argument = Split(text, slashForms);
     if (!argument) return Refuse("unexpected argument '" + text + "'");
     const std::string& name = argument->name;
-    if (name == "game" || name == "log") {
-      std::optional<std::string>& slot = name == "game" ? request.gameFolder : request.logFile;
+    if (name == "game" || name == "log" || name == "package") {
+      std::optional<std::string>& slot = name == "game"  ? request.gameFolder
+                                         : name == "log" ? request.logFile
+                                                         : request.packageFolder;
       if (slot) return Refuse("'" + name + "' is given twice");
       std::optional<std::string> value = argument->value;
       // A value that is itself an option means that the value was left out.
       if (!value && at + 1 < arguments.size() && !arguments[at + 1].starts_with("--"))
         value = arguments[++at];
       if (!value || value->empty()) {
-        return Refuse("'" + text + "' needs a " + (name == "game" ? "folder" : "file") + " after it");
+        return Refuse("'" + text + "' needs a " + (name == "log" ? "file" : "folder") + " after it");
       }
       slot = std::move(value);
       continue;
@@ -89,6 +91,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
   }
   if (help) {
     request.kind = CommandKind::kHelp;
+  } else if (!command && request.packageFolder && !request.gameFolder && !request.logFile && !request.quiet) {
+    request.kind = CommandKind::kWindow;
   } else if (!command) {
     return Refuse("no command given");
   } else {
@@ -100,9 +104,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
 std::string UsageText(bool slashForms) {
   std::string text =
       "Usage: Install [--game DIR] (--check | --plan | --install | --uninstall) [--log FILE] [--quiet]\n"
-      "       Install --help | --version\n";
+      "       Install --help | --version\n"
+      "       (each form also with --package DIR; Install --package DIR alone opens the window)\n";
   if (slashForms) {
-    text += "       (also /check, /plan, /install, /uninstall, /game=DIR, /log=FILE, /quiet, /?)\n";
+    text +=
+        "       (also /check, /plan, /install, /uninstall, /game=DIR, /log=FILE, /package=DIR, /quiet, /?)\n";
   }
   return text;
 }
@@ -119,6 +125,7 @@ std::string HelpText(bool slashForms) {
          "  --uninstall    uninstall the item\n"
          "  --game DIR     the game folder; without it, the remembered one, else the one found in the\n"
          "                 game's default installation folder (the remembered folder is never changed)\n"
+         "  --package DIR  the package in DIR/Files, in the place of the one beside this program\n"
          "  --log FILE     append what the run did to FILE\n"
          "  --quiet        print nothing on standard output; errors still go to standard error\n"
          "  --help         show this text\n"

@@ -7,13 +7,15 @@
 // The installer's command line: what a run without the window is asked to do.
 namespace bnx {
 
-enum class CommandKind { kCheck, kPlan, kInstall, kUninstall, kHelp, kVersion };
+// kWindow: the window, on the package that --package names.
+enum class CommandKind { kCheck, kPlan, kInstall, kUninstall, kHelp, kVersion, kWindow };
 
 struct CommandRequest {
   CommandKind kind = CommandKind::kHelp;
-  std::optional<std::string> gameFolder;  // --game DIR, as given
-  std::optional<std::string> logFile;     // --log FILE
-  bool quiet = false;                     // nothing on standard output
+  std::optional<std::string> packageFolder;  // --package DIR: the folder that holds Files
+  std::optional<std::string> gameFolder;     // --game DIR, as given
+  std::optional<std::string> logFile;        // --log FILE
+  bool quiet = false;                        // nothing on standard output
 };
 
 // The request, or why the arguments make none.
@@ -24,8 +26,10 @@ struct ParsedArguments {
 
 // Reads the arguments after the program's name: "--check", "--plan", "--install", "--uninstall" (one of
 // them), "--game DIR" or "--game=DIR", "--log FILE" or "--log=FILE", "--quiet"; or "--help" or
-// "--version". With `slashForms` (Windows) also "/check", "/plan", "/install", "/uninstall",
-// "/game=DIR", "/game DIR", "/log=FILE", "/log FILE", "/quiet" and "/?", in any case.
+// "--version". "--package DIR" names the folder that holds the package folder Files, in the place of
+// the program's own; given alone it asks for the window on that package. With `slashForms` (Windows)
+// also "/check", "/plan", "/install", "/uninstall", "/game=DIR", "/game DIR", "/log=FILE", "/log FILE",
+// "/package=DIR", "/package DIR", "/quiet" and "/?", in any case.
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool slashForms);
 
 // The two lines of the interface, for a usage error.

@@ -279,6 +279,15 @@ TEST(CommandLineRun, Log_AppendsEachRunWithWhatItChanged) {
   EXPECT_NE(second.find("- Tora"), std::string::npos) << text;
 }
 
+TEST(CommandLineRun, Package_IsTakenFromTheFolderGiven) {
+  CliFixture f;
+  TempFolder elsewhere;
+  std::filesystem::rename(f.program.path() / "Files", elsewhere.path() / "Files");
+  EXPECT_EQ(f.Run({"--install", "--game", f.game.str()}), 2);
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str(), "--package", elsewhere.str()}), 0) << f.err.str();
+  EXPECT_TRUE(f.game.Has("Data/tora.dat"));
+}
+
 TEST(CommandLineRun, Check_PrintsFindingsAsEditorsReadThem) {
   CliFixture f;
   f.EditConfig("<Type>\r\n0", "<Type>\r\n7");

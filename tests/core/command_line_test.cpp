@@ -11,6 +11,7 @@ struct Accepted {
   CommandKind kind;
   std::optional<std::string> game, log;
   bool quiet;
+  std::optional<std::string> package = std::nullopt;
 };
 
 TEST(CommandLine, ParseArguments_AcceptsTheInterface) {
@@ -35,6 +36,9 @@ TEST(CommandLine, ParseArguments_AcceptsTheInterface) {
       {{"/uninstall"}, true, CommandKind::kUninstall, {}, {}, false},
       {{"/?"}, true, CommandKind::kHelp, {}, {}, false},
       {{"--check", "/game", "D:\\BNX"}, true, CommandKind::kCheck, "D:\\BNX", {}, false},
+      {{"--package", "/kits/tora", "--install"}, false, CommandKind::kInstall, {}, {}, false, "/kits/tora"},
+      {{"--package=/kits/tora"}, false, CommandKind::kWindow, {}, {}, false, "/kits/tora"},
+      {{"/Package=C:\\Kits\\Tora"}, true, CommandKind::kWindow, {}, {}, false, "C:\\Kits\\Tora"},
   };
   for (const Accepted& c : cases) {
     const ParsedArguments parsed = ParseArguments(c.arguments, c.slashForms);
@@ -43,6 +47,7 @@ TEST(CommandLine, ParseArguments_AcceptsTheInterface) {
     EXPECT_EQ(parsed.request->gameFolder, c.game) << c.arguments.front();
     EXPECT_EQ(parsed.request->logFile, c.log) << c.arguments.front();
     EXPECT_EQ(parsed.request->quiet, c.quiet) << c.arguments.front();
+    EXPECT_EQ(parsed.request->packageFolder, c.package) << c.arguments.front();
   }
 }
 
@@ -67,6 +72,8 @@ TEST(CommandLine, ParseArguments_RefusesWhatIsNotTheInterface) {
       {{"--install", "--game", "a", "--game", "b"}, false, "'game' is given twice"},
       {{"--install=yes"}, false, "'--install=yes' takes no value"},
       {{"--INSTALL"}, false, "unknown argument '--INSTALL'"},
+      {{"--package", "/kits/tora", "--game", "/g"}, false, "no command given"},
+      {{"--package"}, false, "'--package' needs a folder after it"},
       // The slash forms are Windows' own: elsewhere a slash begins a path.
       {{"/install"}, false, "unexpected argument '/install'"},
       {{"/?"}, false, "unexpected argument '/?'"},

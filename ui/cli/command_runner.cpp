@@ -30,6 +30,8 @@ const char* CommandName(CommandKind kind) {
       return "--uninstall";
     case CommandKind::kHelp:
       return "--help";
+    case CommandKind::kWindow:
+      return "--package";
     case CommandKind::kVersion:
       break;
   }
@@ -66,13 +68,15 @@ class Run {
             request.kind == CommandKind::kPlan || request.logFile.has_value()),
         window_(machine.out, machine.err, machine.decodePicture),
         session_{window_, recorder_, settings_, machine.defaultGameRoots, {}, {}},
-        log_(request.logFile.value_or("")) {
+        log_(request.logFile.value_or("")),
+        programFolder_(machine.programFolder) {
     window_.SetQuiet(request.quiet);
     session_.lockPatience = machine.lockPatience;
     window_.SetPathChangedHandler([this] { OnPathChanged(session_); });
   }
 
   int Execute() {
+    if (request_.packageFolder) programFolder_ = *request_.packageFolder;
     if (request_.logFile && !log_.Open()) {
       machine_.err << "The log file " << *request_.logFile << " cannot be opened for appending.\n";
       return kExitUsage;
@@ -92,7 +96,7 @@ class Run {
 
   // --check: the package's findings; with --game, what an install into that folder would meet.
   int Check() {
-    SetPackagePaths(session_, machine_.programFolder);
+    SetPackagePaths(session_, programFolder_);
     if (request_.gameFolder) {
       if (!CheckPath(session_, *request_.gameFolder, true)) return kExitNotApplicable;
       log_.Add("Game folder: " + *request_.gameFolder);
@@ -113,7 +117,7 @@ class Run {
 
   // --plan, --install, --uninstall: the start-up sequence, the game folder, then the command itself.
   int Command() {
-    const HandlerOutcome startup = RunHandler([this] { RunStartup(session_, machine_.programFolder); });
+    const HandlerOutcome startup = RunHandler([this] { RunStartup(session_, programFolder_); });
     if (startup.kind == HandlerOutcome::Kind::kFailed) machine_.err << ConsoleLines(startup.error);
     // Everything the start-up sequence refuses is the package's fault.
     if (startup.kind != HandlerOutcome::Kind::kReturned) return kExitPackageFault;
@@ -188,6 +192,7 @@ class Run {
   ConsoleWindow window_;
   Session session_;
   RunLog log_;
+  std::string programFolder_;  // the folder that holds the package folder Files
   std::string gameFolder_;
 };
 
@@ -201,6 +206,10 @@ int RunCommandLine(const CommandRequest& request, Machine& machine) {
   if (request.kind == CommandKind::kVersion) {
     machine.out << "BNX Items Installer " << ProgramVersion() << "\n";
     return kExitDone;
+  }
+  if (request.kind == CommandKind::kWindow) {
+    machine.err << "Install: the window cannot be opened from here.\n";
+    return kExitUsage;
   }
   return Run(request, machine).Execute();
 }

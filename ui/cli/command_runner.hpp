@@ -28,7 +28,8 @@ struct Machine {
 };
 
 // Carries out the request as the window would, on a console window over the core (see the README's
-// "Command line"), and returns the exit code.
+// "Command line"), and returns the exit code. A request for the window (CommandKind::kWindow) is the
+// caller's to carry out.
 int RunCommandLine(const CommandRequest& request, Machine& machine);
 
 // The exit code and output of arguments that make no request: the usage on standard error.

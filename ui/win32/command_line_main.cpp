@@ -2,8 +2,8 @@
 
 #include "core/command_line.hpp"
 #include "platform/default_game_roots.hpp"
-#include "platform/registry_settings.hpp"
 #include "platform/file_system_win32.hpp"
+#include "platform/registry_settings.hpp"
 #include "ui/cli/command_runner.hpp"
 #include "ui/win32/console_streams.hpp"
 #include "ui/win32/installer.hpp"
