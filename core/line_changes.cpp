@@ -7,6 +7,12 @@
 namespace bnx {
 namespace {
 
+std::vector<std::string_view> LinesOf(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  for (const std::string_view line : LineRange(bytes)) lines.push_back(line);
+  return lines;
+}
+
 std::size_t ClosingEmptyLines(const std::vector<std::string_view>& lines) {
   std::size_t count = 0;
   while (count < lines.size() && lines[lines.size() - 1 - count].empty()) ++count;
@@ -16,8 +22,8 @@ std::size_t ClosingEmptyLines(const std::vector<std::string_view>& lines) {
 }  // namespace
 
 LineChanges ChangedLines(std::string_view before, std::string_view after) {
-  const std::vector<std::string_view> old = SplitLineViews(before);
-  const std::vector<std::string_view> now = SplitLineViews(after);
+  const std::vector<std::string_view> old = LinesOf(before);
+  const std::vector<std::string_view> now = LinesOf(after);
   const std::size_t oldClosing = ClosingEmptyLines(old);
   const std::size_t nowClosing = ClosingEmptyLines(now);
   const std::size_t oldEnd = old.size() - oldClosing;

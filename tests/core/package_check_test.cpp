@@ -129,12 +129,12 @@ TEST(PackageCheck, FaultyPackages_GiveTheirFindings) {
   };
   const Case cases[] = {
       {"no Config.dat",
-       [](InstallerFixture& f) { std::filesystem::remove(f.program.path() / "Files" / "Config.dat"); },
+       [](InstallerFixture& f) { std::filesystem::remove(f.files.path() / "Config.dat"); },
        {{Severity::kError, kConfig, 0, "Config.dat does not exist"}}},
       {"Config.dat a folder",
        [](InstallerFixture& f) {
-         std::filesystem::remove(f.program.path() / "Files" / "Config.dat");
-         f.program.MakeFolder("Files/Config.dat");
+         std::filesystem::remove(f.files.path() / "Config.dat");
+         f.files.MakeFolder("Config.dat");
        },
        {{Severity::kError, kConfig, 0, "is a folder"}}},
       {"UTF-16",
@@ -174,7 +174,7 @@ TEST(PackageCheck, FaultyPackages_GiveTheirFindings) {
       {"picture a folder",
        [&](InstallerFixture& f) {
          line(11, {"pics"})(f);
-         f.program.MakeFolder("Files/pics");
+         f.files.MakeFolder("pics");
        },
        {{Severity::kError, kConfig, 11, "is a folder, not a file"},
         {Severity::kWarning, "Files\\tora.png", 0, "no line"}}},
