@@ -1,21 +1,12 @@
-#include <cstdlib>
-
 #include "platform/default_game_roots.hpp"
+#include "platform/launcher_home.hpp"
+#include "platform/wine_prefixes.hpp"
 
 namespace bnx {
 
-// Under Wine the game lives in the prefix's drive C.
+// Under Wine the game lives in a prefix's drive C: the player's own, or one a launcher keeps.
 std::vector<std::string> DefaultGameRoots() {
-  std::string prefix;
-  if (const char* wine = std::getenv("WINEPREFIX"); wine != nullptr && *wine != '\0') {
-    prefix = wine;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    prefix = std::string(home) + "/.wine";
-  } else {
-    return {};
-  }
-  if (prefix.back() != '/') prefix += '/';
-  return {prefix + "drive_c/Program Files/Brawlnix/", prefix + "drive_c/Program Files (x86)/Brawlnix/"};
+  return GameRootsIn(WinePrefixes(LauncherHomeFromEnvironment()));
 }
 
 }  // namespace bnx
