@@ -6,8 +6,10 @@
 #include <QtTest>
 
 #include "core/credits.hpp"
+#include "fake_launcher_home.hpp"
 #include "modal_answers.hpp"
 #include "package_fixture.hpp"
+#include "scoped_variable.hpp"
 #include "ui/qt/about_window.hpp"
 #include "ui/qt/click_label.hpp"
 #include "ui/qt/folder_browse.hpp"
@@ -18,6 +20,7 @@ using bnx::testing::kGameTable;
 using bnx::testing::kLedgerHeader;
 using bnx::testing::ModalAnswers;
 using bnx::testing::PackageFixture;
+using bnx::testing::ScopedVariable;
 using bnx::testing::UrlCatcher;
 
 namespace {
@@ -133,6 +136,31 @@ class InstallerFlowTest : public QObject {
     const QString found = PackageFixture::Q(defaultFolder) + "/BNX_v1.9c";
     QCOMPARE(installer.Window().PathBox()->text(), found);
     QCOMPARE(fixture_->Remembered(), found);
+  }
+
+  void startup_firstRunFindsTheGameInALaunchersPrefix() {
+    fixture_->WriteFighter("Kim");
+    // A home with a Lutris game whose prefix is gone, a bottle without the game, and the game in a
+    // Proton prefix of a second Steam library.
+    bnx::testing::FakeLauncherHome home;
+    home.LutrisGame("brawlnix", home.Str() + "/Games/gone");
+    home.Bottle("Games");
+    home.SteamLibraries(".local/share/Steam",
+                        {home.Str() + "/.local/share/Steam", home.Str() + "/disk2/Steam"});
+    const QString found =
+        QString::fromStdString(home.InstallGame(home.SteamGame("disk2/Steam", "2358720"), "Brawlnix"));
+    ScopedVariable homeVariable("HOME", home.Str());
+    ScopedVariable prefix("WINEPREFIX", std::nullopt);
+    ScopedVariable config("XDG_CONFIG_HOME", std::nullopt);
+    ScopedVariable data("XDG_DATA_HOME", std::nullopt);
+
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    QCOMPARE(installer.Window().PathBox()->text(), found);
+    QCOMPARE(fixture_->Remembered(), found);
+    QVERIFY(installer.Window().Button("cmdInstall")->isEnabled());
+    QVERIFY(player.boxes.empty());
   }
 
   void typing_switchesInstallAndUninstallAsTheLedgerSays() {
