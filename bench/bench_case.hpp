@@ -90,5 +90,6 @@ void RegisterFreeIdCases();
 void RegisterMemoryCases();
 void RegisterStartupCases();
 void RegisterProcessCases();
+void RegisterPrefixCases();
 
 }  // namespace bnx::bench

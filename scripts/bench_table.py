@@ -18,6 +18,7 @@ CASES = {
     "whole_uninstall": ("100,000-line table, 10,000-record ledger", "durable floor", 1.3),
     "cli_install": ("Install --install, process, the same files", "durable floor", 1.5),
     "startup": ("sample package, offscreen", "empty Qt window", 1.2),
+    "prefix_search": ("home of 50 Wine prefixes of every launcher", "find", 1.0),
 }
 # Cases run against more than one program: the one the ratio is taken against.
 BASELINES = {"startup": "empty_qt_window", "whole_install": "durable_floor", "whole_uninstall": "durable_floor",
@@ -108,6 +109,11 @@ def main():
         down, up, worst = growth(runs, "free_id", "ours")
         print(f"{'free_id':<17} {'FindFreeId, a section of 30,000 used ids':<42} {ms(free['ms']):>10} {'-':>26} {'-':>6} "
               f"{'-':>7} {down:>12} {up:>5} {'':>11}  {'SHORT' if worst > GROWTH_LIMIT else 'ok'}")
+
+    empty = runs.get(("prefix_search_empty", "ours", "x1"))
+    if empty and "error" not in empty:
+        print(f"{'prefix_search':<17} {'the same, on a home without launchers':<42} {ms(empty['ms']):>10} {'-':>26} "
+              f"{'-':>6} {'<= 1 ms':>7} {'-':>12} {'-':>5} {'':>11}  {'SHORT' if empty['ms'] > 1.0 else 'ok'}")
 
     print()
     for scale in SCALES:
