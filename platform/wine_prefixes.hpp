@@ -13,8 +13,9 @@ namespace bnx {
 std::vector<std::string> WinePrefixes(const LauncherHome& home);
 
 // The game's default installation folders in each prefix, in order: "drive_c/Program Files/Brawlnix/"
-// and "drive_c/Program Files (x86)/Brawlnix/". A folder that is there but cannot be listed is left out,
-// so that the search passes over it.
+// and "drive_c/Program Files (x86)/Brawlnix/", each spelt as it is on the disk (a name missing in its
+// case finds the folder that matches it ignoring ASCII case, as under Wine). Only the folders that are
+// there and can be listed are given, so that the search passes over the others.
 std::vector<std::string> GameRootsIn(const std::vector<std::string>& prefixes);
 
 }  // namespace bnx

@@ -277,10 +277,51 @@ TEST(WinePrefixes, APrefixReachedTwiceIsSearchedOnceWhereItComesFirst) {
             (Strings{home.Str() + "/.wine/", PrefixText(lutris), PrefixText(steam)}));
 }
 
-TEST(GameRootsIn, GivesBothProgramFoldersOfEachPrefixInOrder) {
-  EXPECT_EQ(GameRootsIn({"/p/a/", "/p/b/"}),
-            (Strings{"/p/a/drive_c/Program Files/Brawlnix/", "/p/a/drive_c/Program Files (x86)/Brawlnix/",
-                     "/p/b/drive_c/Program Files/Brawlnix/", "/p/b/drive_c/Program Files (x86)/Brawlnix/"}));
+TEST(GameRootsIn, GivesTheGamesFoldersOfEachPrefixInOrderAsTheyAreSpelt) {
+  struct Case {
+    const char* what;
+    Strings made;      // below the prefix's drive_c; a name ending in "=" is a file
+    Strings expected;  // below the prefix's drive_c
+  } cases[] = {
+      {"both program folders",
+       {"Program Files (x86)/Brawlnix", "Program Files/Brawlnix"},
+       {"Program Files/Brawlnix/", "Program Files (x86)/Brawlnix/"}},
+      {"only the 32-bit one", {"Program Files (x86)/Brawlnix"}, {"Program Files (x86)/Brawlnix/"}},
+      {"neither", {"Program Files/Other", "Program Files (x86)/Common Files"}, {}},
+      {"other cases",
+       {"program files/BRAWLNIX", "PROGRAM FILES (X86)/brawlnix"},
+       {"program files/BRAWLNIX/", "PROGRAM FILES (X86)/brawlnix/"}},
+      {"the exact name before another case",
+       {"Program Files/BRAWLNIX", "Program Files/Brawlnix"},
+       {"Program Files/Brawlnix/"}},
+      {"of two other cases the first in byte order",
+       {"Program Files/brawlNix", "Program Files/BRAWLNIX"},
+       {"Program Files/BRAWLNIX/"}},
+      {"a file of the game's name",
+       {"Program Files/Brawlnix=", "Program Files (x86)/Brawlnix"},
+       {"Program Files (x86)/Brawlnix/"}},
+      {"a hidden folder", {"Program Files/.Brawlnix"}, {}},
+  };
+  for (const auto& c : cases) {
+    FakeLauncherHome home;
+    // Bare drives, so that no folder in the usual case stands before the ones made.
+    const fs::path first = home.Path() / "first", second = home.Path() / "second";
+    for (const fs::path& prefix : {first, second}) fs::create_directories(prefix / "drive_c/windows");
+    Strings expected;
+    for (const fs::path& prefix : {first, second}) {
+      for (const std::string& made : c.made) {
+        if (made.ends_with('=')) {
+          const fs::path file = prefix / "drive_c" / made.substr(0, made.size() - 1);
+          fs::create_directories(file.parent_path());
+          testing::WriteBytes(file, "x");
+        } else {
+          fs::create_directories(prefix / "drive_c" / made);
+        }
+      }
+      for (const std::string& root : c.expected) expected.push_back(PrefixText(prefix) + "drive_c/" + root);
+    }
+    EXPECT_EQ(GameRootsIn({PrefixText(first), PrefixText(second)}), expected) << c.what;
+  }
 }
 
 // What `body` gives when run by a user other than root, who may list every folder: in a child process
