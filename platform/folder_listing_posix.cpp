@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/folder_listing.hpp"
+#include "platform/owned_handle_posix.hpp"
 
 namespace bnx {
 namespace {
@@ -15,9 +16,9 @@ namespace {
 template <class Named>
 std::vector<std::string> VisibleEntries(const std::string& folder, mode_t wanted, Named named) {
   std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir)) {
+  const FolderStream dir(::opendir(folder.c_str()));
+  if (!dir.valid()) return names;
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.' || !named(name)) continue;
     // The listing's own type spares a status for all but links and file systems that do not give it.
@@ -28,7 +29,6 @@ std::vector<std::string> VisibleEntries(const std::string& folder, mode_t wanted
     }
     if (type == wanted) names.push_back(name);
   }
-  ::closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
 }
