@@ -170,6 +170,19 @@ TEST(WinePrefixes, LaunchersAreSearchedInTheirOrder) {
   EXPECT_EQ(FirstRunFinds(launchers), "");
 }
 
+TEST(WinePrefixes, TheSearchClosesEveryFolderAndFileItOpened) {
+  FakeLauncherHome home;
+  home.LutrisGame("brawlnix", home.MakePrefix("Wine/lutris").string());
+  home.HeroicGame("a1b2c3", home.MakePrefix("Wine/heroic").string());
+  home.SteamLibraries(".local/share/Steam", {home.Str() + "/.local/share/Steam"});
+  home.InstallGame(home.SteamGame(".local/share/Steam", "2358720"), "BNX_v1.9");
+  home.Bottle("Games");
+  const auto open = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
+  const auto before = open();
+  EXPECT_EQ(GameRootsIn(WinePrefixes(home.Launchers())).size(), 1u);
+  EXPECT_EQ(open(), before);
+}
+
 TEST(WinePrefixes, ListingsAreInByteOrderAndProgramFilesComesFirst) {
   FakeLauncherHome home;
   for (const char* name : {"b", "_x", "a-bottle", "Z", "B-bottle", "A"}) home.Bottle(name);
