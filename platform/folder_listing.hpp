@@ -21,7 +21,8 @@ std::vector<std::string> FileNamesEndingWith(const std::string& folder, const st
 using FolderIdentity = std::pair<std::uint64_t, std::uint64_t>;
 std::optional<FolderIdentity> FolderIdentityOf(const std::string& folder);
 
-// The whole of the ordinary file `path`.
+// The whole of the ordinary file `path`, when it is no larger than any launcher's settings file would be.
+inline constexpr long long kLargestSettingsFile = 4 << 20;
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 }  // namespace bnx

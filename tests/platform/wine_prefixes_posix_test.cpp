@@ -10,6 +10,7 @@
 #include "fake_launcher_home.hpp"
 #include "memory_settings.hpp"
 #include "native_file_system.hpp"
+#include "platform/folder_listing.hpp"
 #include "platform/wine_prefixes.hpp"
 #include "recording_window.hpp"
 #include "scoped_variable.hpp"
@@ -217,6 +218,10 @@ TEST(WinePrefixes, BrokenConfigurationsArePassedOverSilently) {
     temp.Write(std::string(".config/lutris/games/") + name, text);
   }
   temp.MakeFolder(".config/lutris/games/i-folder.yml");
+  // A file far larger than any game's configuration is not read at all, whatever it holds.
+  const fs::path huge = home.MakePrefix("Wine/huge");
+  temp.Write(".config/lutris/games/j-huge.yml",
+             "game:\n  prefix: " + huge.string() + "\n#" + std::string(kLargestSettingsFile, 'x') + "\n");
   const fs::path lutris = home.MakePrefix("Wine/lutris");
   home.LutrisGame("z-good", lutris.string());
   for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
