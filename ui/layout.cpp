@@ -148,7 +148,7 @@ Size ClientSizeFor(const Form& form, int outerWidth, int outerHeight) {
 std::vector<const Control*> FocusChain(const Form& form) {
   std::vector<const Control*> chain;
   for (const auto& control : form.controls) {
-    if (control.kind == Kind::kTextBox || control.kind == Kind::kButton) chain.push_back(&control);
+    if (control.TakesFocus()) chain.push_back(&control);
   }
   std::sort(chain.begin(), chain.end(),
             [](const Control* a, const Control* b) { return a->focusOrder < b->focusOrder; });

@@ -28,6 +28,7 @@ struct Rgb {
 };
 inline constexpr Rgb kLinkBlue{0, 0, 255};
 
+// Labels hold one line: a text too wide for its box ends in "..." and is shown whole as its tooltip.
 struct Control {
   const char* name = "";
   Kind kind = Kind::kLabel;
@@ -47,6 +48,10 @@ struct Control {
   bool stretch = false;      // images: picture stretched to the box, aspect ratio not kept
   bool programIcon = false;  // images: shows the program icon at its own size
   bool enabled = true;       // buttons
+
+  // Text boxes, buttons and links are reached with Tab; a link opens with Enter or Space as with a click.
+  // Other labels are only read.
+  bool TakesFocus() const { return kind == Kind::kTextBox || kind == Kind::kButton || link; }
 };
 
 // A horizontal one-pixel line in the window-text colour, drawn from x1 to x2 at y.

@@ -388,11 +388,11 @@ class InstallerFlowTest : public QObject {
     QTest::addColumn<bool>("installed");
     QTest::addColumn<QStringList>("order");
     QTest::newRow("not installed") << false
-                                   << QStringList{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription",
-                                                  "txtPath"};
+                                   << QStringList{"txtPath",  "cmdBrowse", "cmdInstall", "txtDescription",
+                                                  "lblAbout", "lblAbout2", "txtPath"};
     QTest::newRow("installed") << true
-                               << QStringList{"txtPath", "cmdBrowse", "txtDescription", "cmdUninstall",
-                                              "txtPath"};
+                               << QStringList{"txtPath",  "cmdBrowse", "txtDescription", "cmdUninstall",
+                                              "lblAbout", "lblAbout2", "txtPath"};
   }
   void focus_followsTheTabOrderSkippingTheDisabledButton() {
     QFETCH(bool, installed);

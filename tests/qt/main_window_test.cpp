@@ -15,6 +15,7 @@
 #include "ui/layout.hpp"
 #include "ui/qt/about_window.hpp"
 #include "ui/qt/click_label.hpp"
+#include "ui/qt/eliding_label.hpp"
 #include "ui/qt/pictures.hpp"
 
 using bnx::layout::Control;
@@ -58,7 +59,10 @@ void CheckForm(const Form& form, const QWidget& window,
     QCOMPARE(Text(w), QString::fromStdString(c.text).replace("\r\n", "\n"));
     if (c.kind == Kind::kLabel) {
       auto* label = static_cast<QLabel*>(w);
-      QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+      // Links are reached with Tab; the other labels are only read.
+      QCOMPARE(label->focusPolicy(), c.link ? Qt::StrongFocus : Qt::NoFocus);
+      // The design-time texts fit their labels whole, with the default settings too.
+      QCOMPARE(label->toolTip(), QString());
       QCOMPARE(label->textFormat(), Qt::PlainText);
       QCOMPARE(bool(label->alignment() & Qt::AlignHCenter), c.centered);
       QCOMPARE(label->autoFillBackground(), !c.transparent);
@@ -173,6 +177,117 @@ class MainWindowTest : public QObject {
     QAccessibleInterface* description = QAccessible::queryAccessibleInterface(window.Description());
     QVERIFY(!description->text(QAccessible::Name).isEmpty());
     QVERIFY(description->state().readOnly);
+  }
+
+  void buttons_arePressedByReturnEnterAndSpaceWhenFocused_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void buttons_arePressedByReturnEnterAndSpaceWhenFocused() {
+    QFETCH(int, key);
+    bnx::qt::MainWindow window;
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QStringList pressed;
+    for (const char* name : {"cmdBrowse", "cmdInstall", "cmdUninstall"}) {
+      QObject::connect(window.Button(name), &QPushButton::clicked, [&pressed, name] { pressed << name; });
+    }
+    for (const char* name : {"cmdInstall", "cmdBrowse"}) {
+      window.Button(name)->setFocus(Qt::TabFocusReason);
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.Button(name)));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    }
+    // In the folder box the key is the box's own: no button is pressed for it.
+    window.PathBox()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.PathBox()));
+    QTest::keyClick(window.PathBox(), Qt::Key(key));
+    QCOMPARE(pressed, (QStringList{"cmdInstall", "cmdBrowse"}));
+  }
+
+  void links_openByReturnEnterAndSpaceWhenFocused_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void links_openByReturnEnterAndSpaceWhenFocused() {
+    QFETCH(int, key);
+    bnx::qt::MainWindow window;
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (bnx::qt::ClickLabel* link : {window.Link("lblAbout"), window.Link("lblAbout2")}) {
+      QSignalSpy clicks(link, &bnx::qt::ClickLabel::clicked);
+      link->setFocus(Qt::TabFocusReason);
+      QTRY_VERIFY(link->hasFocus());
+      QTest::keyClick(link, Qt::Key(key));
+      QCOMPARE(clicks.count(), 1);
+      QTest::keyClick(link, Qt::Key_A);  // any other key opens nothing
+      QCOMPARE(clicks.count(), 1);
+    }
+  }
+
+  void links_showWhereTheFocusIsWhenReachedByTab() {
+    bnx::qt::MainWindow window;
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    bnx::qt::ClickLabel* credit = window.Link("lblAbout");
+    const QImage unfocused = credit->grab().toImage();
+    window.Description()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.Description(), Qt::Key_Tab);
+    QTRY_VERIFY(credit->hasFocus());
+    QVERIFY(credit->grab().toImage() != unfocused);
+  }
+
+  void links_areLinksToScreenReadersThatPressOpens() {
+    bnx::qt::MainWindow window;
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (bnx::qt::ClickLabel* link : {window.Link("lblAbout"), window.Link("lblAbout2"),
+                                      window.About().Email(), window.About().Website()}) {
+      QAccessibleInterface* told = QAccessible::queryAccessibleInterface(link);
+      QVERIFY(told != nullptr);
+      QCOMPARE(told->role(), QAccessible::Link);
+      QCOMPARE(told->text(QAccessible::Name), link->FullText());
+      QVERIFY(told->state().focusable);
+      QVERIFY(told->actionInterface() != nullptr);
+      QVERIFY(told->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+      QSignalSpy clicks(link, &bnx::qt::ClickLabel::clicked);
+      told->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QCOMPARE(clicks.count(), 1);
+    }
+    // A label that is only read stays text.
+    QCOMPARE(QAccessible::queryAccessibleInterface(window.Label("lblName"))->role(), QAccessible::StaticText);
+  }
+
+  void labels_tooLongEndInAnEllipsisWithTheWholeTextAsTooltip() {
+    bnx::qt::MainWindow window;
+    const QString whole = "By " + QString(120, QLatin1Char('W')) + " and friends";
+    std::vector<bnx::qt::ElidingLabel*> labels{window.TextLabel("lblTopic"), window.TextLabel("lblName"),
+                                               window.TextLabel("lblCreator"), window.Link("lblAbout")};
+    labels.push_back(static_cast<bnx::qt::ElidingLabel*>(window.About().Control("Label2")));
+    for (bnx::qt::ElidingLabel* label : labels) {
+      label->SetFullText(whole);
+      QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->objectName()));
+      QVERIFY(label->text().startsWith("By W"));
+      QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+      QCOMPARE(label->toolTip(), whole);
+      QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), whole);
+      label->SetFullText("Kim");
+      QCOMPARE(label->text(), QString("Kim"));
+      QCOMPARE(label->toolTip(), QString());
+    }
+    // A box made wide enough shows the whole text again.
+    window.ShowCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    bnx::qt::ElidingLabel* credit = window.Link("lblAbout");
+    const QString line = "(C) " + QString(60, QLatin1Char('x'));
+    credit->SetFullText(line);
+    QVERIFY(credit->Elided());
+    credit->resize(credit->fontMetrics().horizontalAdvance(line) + 4, credit->height());
+    QCOMPARE(credit->text(), line);
+    QCOMPARE(credit->toolTip(), QString());
   }
 
   void mainWindow_rendersWhereTheLayoutSays() {

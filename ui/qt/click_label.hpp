@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/qt/eliding_label.hpp"
 
 namespace bnx::qt {
 
-// A label that reports a click: the left button pressed and released over it.
-class ClickLabel : public QLabel {
+// A link label: reports a click, the left button pressed and released over it, or Enter, Return or
+// Space while it has the focus. It takes the focus by Tab, draws the focus frame, and is a link to
+// screen readers, whose press action clicks it.
+class ClickLabel : public ElidingLabel {
   Q_OBJECT
 
  public:
-  using QLabel::QLabel;
+  explicit ClickLabel(QWidget* parent);
 
  signals:
   void clicked();
@@ -17,6 +19,8 @@ class ClickLabel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool pressed_ = false;

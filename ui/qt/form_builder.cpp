@@ -11,7 +11,9 @@
 #include <limits>
 
 #include "ui/qt/click_label.hpp"
+#include "ui/qt/eliding_label.hpp"
 #include "ui/qt/pictures.hpp"
+#include "ui/qt/push_button.hpp"
 #include "ui/qt/text_bytes.hpp"
 
 namespace bnx::qt {
@@ -21,14 +23,12 @@ using layout::Control;
 using layout::Kind;
 
 QWidget* MakeLabel(const Control& c, QWidget* window) {
-  QLabel* label = c.link ? new ClickLabel(window) : new QLabel(window);
+  ElidingLabel* label = c.link ? new ClickLabel(window) : new ElidingLabel(window);
   // Plain text always: a package's "<Name>" or "a & b" is shown as written, never as markup or an access key.
   label->setTextFormat(Qt::PlainText);
-  label->setText(DisplayText(c.text));
   label->setAlignment((c.centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-  label->setWordWrap(true);
   label->setAutoFillBackground(!c.transparent);
-  label->setFocusPolicy(Qt::NoFocus);
+  label->setFocusPolicy(c.TakesFocus() ? Qt::StrongFocus : Qt::NoFocus);
   if (c.color) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(c.color->red, c.color->green, c.color->blue));
@@ -73,7 +73,7 @@ QWidget* MakeTextBox(const Control& c, QWidget* window) {
 
 QWidget* MakeButton(const Control& c, QWidget* window) {
   // No access key: a "&" in the text is shown, not used as a shortcut.
-  auto* button = new QPushButton(FromBytes(c.text).replace(QLatin1Char('&'), QStringLiteral("&&")), window);
+  auto* button = new PushButton(FromBytes(c.text).replace(QLatin1Char('&'), QStringLiteral("&&")), window);
   button->setAutoDefault(false);
   button->setDefault(false);
   button->setEnabled(c.enabled);
@@ -145,6 +145,8 @@ Controls BuildForm(const layout::Form& form, QWidget* window) {
     widget->setObjectName(QString::fromLatin1(c.name));
     if (c.font) widget->setFont(MakeFont(*c.font));
     widget->setGeometry(TwipsRect(c.left, c.top, c.width, c.height));
+    // Once its font and box are set, so that it is cut to what fits.
+    if (auto* label = qobject_cast<ElidingLabel*>(widget)) label->SetFullText(DisplayText(c.text));
     widget->setVisible(!c.hidden);
     controls[c.name] = widget;
   }

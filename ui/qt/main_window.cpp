@@ -35,6 +35,9 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() = default;
 
 QLabel* MainWindow::Label(const std::string& name) const { return static_cast<QLabel*>(controls_.at(name)); }
+ElidingLabel* MainWindow::TextLabel(const std::string& name) const {
+  return static_cast<ElidingLabel*>(controls_.at(name));
+}
 ClickLabel* MainWindow::Link(const std::string& name) const {
   return static_cast<ClickLabel*>(controls_.at(name));
 }

@@ -14,6 +14,7 @@ namespace bnx::qt {
 
 class AboutWindow;
 class ClickLabel;
+class ElidingLabel;
 
 // frmMain: the installer's window, built from the layout: fixed size, close box only, the program icon.
 // It owns the About window. It only shows things and reports events; the rules live in the core.
@@ -28,10 +29,11 @@ class MainWindow : public QWidget {
   // A control of this window or of its About window.
   QWidget* FormControl(layout::ControlName name) const;
   QLabel* Label(const std::string& name) const;
-  ClickLabel* Link(const std::string& name) const;  // lblAbout, lblAbout2
-  QLabel* Picture() const;                          // imgPicture
-  QPlainTextEdit* Description() const;              // txtDescription
-  QLineEdit* PathBox() const;                       // txtPath
+  ElidingLabel* TextLabel(const std::string& name) const;  // a label that shows a text, not a picture
+  ClickLabel* Link(const std::string& name) const;         // lblAbout, lblAbout2
+  QLabel* Picture() const;                                 // imgPicture
+  QPlainTextEdit* Description() const;                     // txtDescription
+  QLineEdit* PathBox() const;                              // txtPath
   QPushButton* Button(const std::string& name) const;
   AboutWindow& About() const { return *about_; }
 

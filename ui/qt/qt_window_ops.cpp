@@ -38,18 +38,18 @@ std::uintptr_t QtWindowOps::Handle() {
 }
 
 void QtWindowOps::SetTopic(const std::string& text) {
-  main_.Label(layout::kTopicLabel)->setText(DisplayText(text));
+  main_.TextLabel(layout::kTopicLabel)->SetFullText(DisplayText(text));
 }
 
 void QtWindowOps::SetName(const std::string& text) {
   name_ = text;
-  main_.Label(layout::kNameLabel)->setText(DisplayText(text));
+  main_.TextLabel(layout::kNameLabel)->SetFullText(DisplayText(text));
 }
 
 std::string QtWindowOps::Name() { return name_; }
 
 void QtWindowOps::SetCreator(const std::string& text) {
-  main_.Label(layout::kCreatorLabel)->setText(DisplayText(text));
+  main_.TextLabel(layout::kCreatorLabel)->SetFullText(DisplayText(text));
 }
 
 void QtWindowOps::SetDescription(const std::string& text) {
@@ -73,7 +73,7 @@ void QtWindowOps::EnableCommands(bool install, bool uninstall) {
 }
 
 void QtWindowOps::SetCreditCaption(const std::string& text) {
-  main_.Link(layout::kCreditLink)->setText(DisplayText(text));
+  main_.Link(layout::kCreditLink)->SetFullText(DisplayText(text));
 }
 
 void QtWindowOps::SetCreditGeometry(int left, int top, int width, int height) {
