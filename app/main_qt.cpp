@@ -7,7 +7,7 @@
 #include "ui/qt/command_line_main.hpp"
 #include "ui/qt/installer.hpp"
 #include "ui/qt/pictures.hpp"
-#include "ui/qt/text_bytes.hpp"
+#include "ui/qt/program_folder.hpp"
 
 int main(int argc, char** argv) {
   // With arguments the program is the command line, which never opens a display, unless they only
@@ -27,9 +27,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   bnx::qt::Installer installer;
-  // The folder of the program's own file, with links resolved, unless --package names another.
-  const QString folder =
-      packageFolder.empty() ? QCoreApplication::applicationDirPath() : bnx::qt::FromBytes(packageFolder);
-  if (!installer.Start(folder)) return 0;
+  // The folder of the program's own file, as the file system's bytes, unless --package names another.
+  if (!installer.Start(packageFolder.empty() ? bnx::qt::ProgramFolder() : packageFolder)) return 0;
   return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include "ui/qt/event_dispatch.hpp"
 #include "ui/qt/execute_link.hpp"
 #include "ui/qt/pictures.hpp"
+#include "ui/qt/program_folder.hpp"
 #include "ui/qt/qt_settings_store.hpp"
 #include "ui/qt/text_bytes.hpp"
 #include "url_catcher.hpp"
@@ -53,6 +54,18 @@ class BoundaryTest : public QObject {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
     QCOMPARE(bnx::qt::FromBytes(bytes.toStdString()), shown);
+  }
+
+  void programFolder_isTheFolderOfTheFileItsLinkLeadsTo_asBytes() {
+    bnx::testing::TempFolder root;
+    const std::string folder = root.str() + "/Pack\xe9";
+    root.Write("Pack\xe9/Install", "program");
+    std::filesystem::create_symlink(folder + "/Install", root.path() / "link");
+    QCOMPARE(QByteArray::fromStdString(bnx::qt::ProgramFolder((root.str() + "/link").c_str())),
+             QByteArray::fromStdString(folder));
+    // The running program's own folder by default.
+    QCOMPARE(QByteArray::fromStdString(bnx::qt::ProgramFolder()),
+             QFile::encodeName(QCoreApplication::applicationDirPath()));
   }
 
   void displayText_turnsCrLfIntoLineBreaks() {

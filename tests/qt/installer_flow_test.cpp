@@ -14,6 +14,7 @@
 #include "ui/qt/click_label.hpp"
 #include "ui/qt/folder_browse.hpp"
 #include "ui/qt/installer.hpp"
+#include "ui/qt/qt_settings_store.hpp"
 #include "url_catcher.hpp"
 
 using bnx::testing::kGameTable;
@@ -163,6 +164,49 @@ class InstallerFlowTest : public QObject {
     QVERIFY(player.boxes.empty());
   }
 
+  // Folders whose names hold a byte that is no UTF-8 (as unzip makes of archives made on Windows):
+  // the package is read, the game folder found or restored, remembered and installed into, by its
+  // own bytes throughout.
+  void paths_outsideUtf8KeepTheirBytesFromStartToInstall_data() {
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("found on a first run") << false;
+    QTest::newRow("remembered from an earlier run") << true;
+  }
+  void paths_outsideUtf8KeepTheirBytesFromStartToInstall() {
+    QFETCH(bool, remembered);
+    fixture_->WriteFighter("Kim");
+    const std::string root = fixture_->Root().str();
+    const std::string program = root + "/Pack\xe9";
+    std::filesystem::rename(fixture_->Program(), program);
+    const std::string gameRoot = root + "/drive_c/Program Files/Brawlnix";
+    const std::string game = gameRoot + "/BNX \xe9t\xe9";
+    for (const char* marker : {"data", "sprite", "bg"})
+      std::filesystem::create_directories(game + "/" + marker);
+    bnx::testing::WriteBytes(game + "/data/data.txt", kGameTable);
+    if (remembered) bnx::qt::QtSettingsStore().Set("bnxItemsInstaller", "bnxpath", "1", game);
+
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    installer.CurrentSession().defaultGameRoots = {remembered ? root + "/nowhere/" : gameRoot + "/"};
+    QVERIFY(installer.Start(program));
+    QVERIFY2(player.boxes.empty(), qPrintable(player.boxes.empty() ? QString() : player.boxes[0].text));
+    auto& w = installer.Window();
+    QCOMPARE(w.Label("lblName")->text(), QString("Kim"));
+    QCOMPARE(w.Picture()->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+    // Shown as Latin-1, as every text that is no UTF-8.
+    QCOMPARE(w.PathBox()->text(), QString::fromLatin1(game.data(), static_cast<qsizetype>(game.size())));
+    QVERIFY(w.Button("cmdInstall")->isEnabled());
+    QCOMPARE(bnx::qt::QtSettingsStore().Get("bnxItemsInstaller", "bnxpath", "1", ""), game);
+
+    Click(w.Button("cmdInstall"));
+    QTRY_COMPARE(exits_, QList<int>{0});
+    QCOMPARE(player.boxes.size(), size_t(1));
+    QCOMPARE(player.boxes[0].text, QString("The fighter 'Kim' was successfully installed!"));
+    QCOMPARE(bnx::testing::ReadBytes(game + "/data/kim.def"), std::string("[Info]\r\nname = Kim\r\n"));
+    QVERIFY(bnx::testing::ReadBytes(game + "/data/data.txt").find("3, kim.def") != std::string::npos);
+    QVERIFY(std::filesystem::exists(game + "/data/InstalledItems.txt"));
+  }
+
   void typing_switchesInstallAndUninstallAsTheLedgerSays() {
     fixture_->WriteFighter("Kim");
     fixture_->WriteTable();
@@ -305,6 +349,26 @@ class InstallerFlowTest : public QObject {
     QCOMPARE(player.boxes.size(), size_t(message.isEmpty() ? 0 : 1));
     if (!message.isEmpty()) QCOMPARE(player.boxes[0].text, message);
     QVERIFY(exits_.isEmpty());
+  }
+
+  void browse_findsAFolderWhoseNameIsNoUtf8ByItsBytes() {
+    fixture_->WriteFighter("Kim");
+    fixture_->Remember(fixture_->Game());
+    const std::string game = fixture_->Root().str() + "/Jeux \xe9t\xe9/BNX";
+    for (const char* marker : {"data", "sprite", "bg"})
+      std::filesystem::create_directories(game + "/" + marker);
+    // What Qt's folder dialog answers for it: the name decoded as UTF-8, the byte become U+FFFD.
+    bnx::MFolderBrowse::SetPicker([&](QWidget*, const QString&, const QString&) {
+      return QFile::decodeName(QByteArray::fromStdString(game));
+    });
+    ModalAnswers player;
+    bnx::qt::Installer installer;
+    QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+    Click(installer.Window().Button("cmdBrowse"));
+    QVERIFY2(player.boxes.empty(), qPrintable(player.boxes.empty() ? QString() : player.boxes[0].text));
+    QCOMPARE(installer.Window().PathBox()->text(),
+             QString::fromLatin1(game.data(), static_cast<qsizetype>(game.size())));
+    QCOMPARE(bnx::qt::QtSettingsStore().Get("bnxItemsInstaller", "bnxpath", "1", ""), game);
   }
 
   void about_opensModallyWithTheArrowOverItsLabel() {

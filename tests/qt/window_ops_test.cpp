@@ -1,9 +1,11 @@
 // The core's window operations on the real Qt windows: texts in and out as bytes, pictures, sizes,
 // message boxes and the folder box's change handler.
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtEndian>
 #include <QtTest>
 
 #include "core/errors.hpp"
@@ -28,6 +30,28 @@ class NoSettings : public bnx::SettingsStore {
 const QByteArray kRedGif = QByteArray::fromHex(
     "47494638396104000400f00000ff000000000021f90400000000002c00000000040004000002048"
     "48f0905003b");
+
+// A PNG whose header gives `size`, followed by the data of a picture of one pixel: enough for a reader to
+// know the size, far too little to make a picture of it.
+QByteArray PngHeadOfSize(QSize size) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImage one(1, 1, QImage::Format_RGB32);
+  one.fill(Qt::blue);
+  one.save(&buffer, "PNG");
+  // The IHDR chunk: length (8), type (12), width (16), height (20), ..., its CRC over type and data (29).
+  auto put32 = [&png](int at, quint32 value) { qToBigEndian(value, png.data() + at); };
+  put32(16, static_cast<quint32>(size.width()));
+  put32(20, static_cast<quint32>(size.height()));
+  quint32 crc = 0xFFFFFFFFu;
+  for (int i = 12; i < 29; ++i) {
+    crc ^= static_cast<unsigned char>(png[i]);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  put32(29, ~crc);
+  return png;
+}
 
 struct Window {
   NoSettings settings;
@@ -95,6 +119,80 @@ class WindowOpsTest : public QObject {
     Window w;
     w.main.PathBox()->setText(QString::fromUtf8("/home/j\xc3\xb6rg/Brawlnix"));
     QCOMPARE(w.ops.Path(), std::string("/home/j\xc3\xb6rg/Brawlnix"));
+  }
+
+  void path_comesBackAsTheBytesItWasSetFrom_data() {
+    QTest::addColumn<QByteArray>("given");
+    QTest::addColumn<QString>("edited");  // empty: left as shown
+    QTest::addColumn<QByteArray>("read");
+    QTest::newRow("latin-1, unchanged")
+        << QByteArray("/g/Jeux \xe9t\xe9") << QString() << QByteArray("/g/Jeux \xe9t\xe9");
+    QTest::newRow("latin-1, typed on")
+        << QByteArray("/g/Jeux \xe9t\xe9") << QString::fromLatin1("/g/Jeux \xe9t\xe9/BNX")
+        << QByteArray("/g/Jeux \xe9t\xe9/BNX");
+    QTest::newRow("latin-1, then a character beyond it")
+        << QByteArray("/g/Jeux \xe9t\xe9") << QString::fromUtf8("/g/Jeux \xe2\x82\xac")
+        << QByteArray("/g/Jeux \xe2\x82\xac");
+    QTest::newRow("utf-8, unchanged")
+        << QByteArray("/g/J\xc3\xa9") << QString() << QByteArray("/g/J\xc3\xa9");
+    QTest::newRow("utf-8, typed on") << QByteArray("/g/J\xc3\xa9")
+                                     << QString::fromUtf8("/g/J\xc3\xa9\xc3\xa9")
+                                     << QByteArray("/g/J\xc3\xa9\xc3\xa9");
+  }
+  void path_comesBackAsTheBytesItWasSetFrom() {
+    QFETCH(QByteArray, given);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, read);
+    Window w;
+    w.ops.SetPath(given.toStdString());
+    if (!edited.isEmpty()) w.main.PathBox()->setText(edited);
+    QCOMPARE(QByteArray::fromStdString(w.ops.Path()), read);
+  }
+
+  void picture_largeIsKeptOnlyScaledToItsBox_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("6000 x 6000") << QSize(6000, 6000);
+    QTest::newRow("8000 x 8000, the largest") << QSize(8000, 8000);
+    QTest::newRow("8000 wide, 30 high") << QSize(8000, 30);
+  }
+  void picture_largeIsKeptOnlyScaledToItsBox() {
+    QFETCH(QSize, size);
+    bnx::testing::TempFolder folder;
+    {
+      QImage blue(size, QImage::Format_RGB32);
+      blue.fill(Qt::blue);
+      QVERIFY(blue.save(QString::fromStdString(folder.str() + "/big.png")));
+    }
+    Window w;
+    w.ops.SetPicture(folder.str() + "\\big.png");
+    const QImage shown = w.main.Picture()->pixmap().toImage();
+    QCOMPARE(shown.size(), w.main.Picture()->size());
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+  }
+
+  void picture_largerThanTheLargestIsRefusedNamingTheLimit_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("8001 wide") << QSize(8001, 2);
+    QTest::newRow("8001 high") << QSize(2, 8001);
+    QTest::newRow("16000 x 16000") << QSize(16000, 16000);
+  }
+  void picture_largerThanTheLargestIsRefusedNamingTheLimit() {
+    QFETCH(QSize, size);
+    bnx::testing::TempFolder folder;
+    folder.Write("big.png", PngHeadOfSize(size).toStdString());
+    Window w;
+    try {
+      w.ops.SetPicture(folder.str() + "\\big.png");
+      QFAIL("no error raised");
+    } catch (const bnx::RuntimeError& e) {
+      const QString expected = QString(
+                                   "big.png cannot be loaded: it is %1 x %2 pixels; pictures up to 8000 x "
+                                   "8000 pixels are shown.")
+                                   .arg(size.width())
+                                   .arg(size.height());
+      QVERIFY2(QString(e.what()).endsWith(expected), e.what());
+    }
+    QVERIFY(w.main.Picture()->pixmap().isNull());
   }
 
   void picture_loadsEachCommonFormatStretched_data() {

@@ -8,6 +8,7 @@
 #include "platform/file_system_posix.hpp"
 #include "ui/cli/command_runner.hpp"
 #include "ui/qt/picture_file.hpp"
+#include "ui/qt/program_folder.hpp"
 #include "ui/qt/qt_settings_store.hpp"
 #include "ui/qt/text_bytes.hpp"
 
@@ -23,7 +24,7 @@ int RunCommandLineMain(int argc, char** argv) {
   cli::Machine machine{fs,
                        settings,
                        DefaultGameRoots(),
-                       PathBytes(QCoreApplication::applicationDirPath()),
+                       ProgramFolder(),
                        [](const std::string& file) { LoadPicture(file); },
                        std::cout,
                        std::cerr,

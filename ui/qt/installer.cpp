@@ -48,8 +48,10 @@ void Installer::Connect(const layout::Command& command) {
   }
 }
 
-bool Installer::Start(const QString& programFolder) {
-  dispatch_.Run([&] { RunStartup(session_, PathBytes(programFolder)); });
+bool Installer::Start(const QString& programFolder) { return Start(PathBytes(programFolder)); }
+
+bool Installer::Start(const std::string& programFolder) {
+  dispatch_.Run([&] { RunStartup(session_, programFolder); });
   if (dispatch_.Ended()) return false;
   window_.ShowCentred();
   dispatch_.SetErrorOwner(&window_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "core/session.hpp"
 #include "platform/file_system_posix.hpp"
@@ -23,8 +24,9 @@ class Installer {
   Installer(const Installer&) = delete;
   Installer& operator=(const Installer&) = delete;
 
-  // The window's Load: the start-up sequence for the package beside `programFolder`, then the window is
-  // shown. False when the start-up sequence ended the program instead.
+  // The window's Load: the start-up sequence for the package beside `programFolder` (the file system's
+  // bytes), then the window is shown. False when the start-up sequence ended the program instead.
+  bool Start(const std::string& programFolder);
   bool Start(const QString& programFolder);
 
   MainWindow& Window() { return window_; }

@@ -1,10 +1,15 @@
 #include "ui/qt/picture_file.hpp"
 
+#include <fcntl.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
+#include <cerrno>
+#include <cstring>
 
 #include "core/errors.hpp"
+#include "platform/path_resolution_posix.hpp"
 #include "ui/qt/text_bytes.hpp"
 
 namespace bnx::qt {
@@ -17,6 +22,60 @@ const char* OwnFormatOf(const QByteArray& head) {
   return nullptr;
 }
 
+// Room for the largest picture shown at 8 bytes a pixel (16-bit PNGs), while it is decoded to be scaled.
+constexpr int kDecodeLimitMegabytes =
+    static_cast<int>(static_cast<long long>(kLargestPictureSide) * kLargestPictureSide * 8 / (1024 * 1024)) +
+    1;
+
+// Opened by its bytes: a name that is no UTF-8 cannot pass through a QString unchanged.
+bool OpenByBytes(QFile& file, const std::string& nativeFile, QString* error) {
+  const int fd = ::open(nativeFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (error != nullptr) *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+bool TooLarge(QSize size) {
+  return size.width() > kLargestPictureSide || size.height() > kLargestPictureSide;
+}
+
+QString TooLargeReason(QSize size) {
+  return QStringLiteral("it is %1 x %2 pixels; pictures up to %3 x %3 pixels are shown")
+      .arg(size.width())
+      .arg(size.height())
+      .arg(kLargestPictureSide);
+}
+
+// Sets `refused` when the picture is too large to be shown, which no other reader would change.
+QImage Read(QImageReader& reader, QSize box, QString* error, bool& refused) {
+  reader.setAllocationLimit(kDecodeLimitMegabytes);
+  const QSize size = reader.size();  // from the header, where the format has one
+  refused = TooLarge(size);
+  if (refused) {
+    if (error != nullptr) *error = TooLargeReason(size);
+    return {};
+  }
+  if (box.isValid() && size.isValid() && (size.width() > box.width() || size.height() > box.height())) {
+    reader.setScaledSize(box);  // it is shown stretched to the box in any case
+  }
+  QImage image = reader.read();
+  if (image.isNull()) {
+    if (error != nullptr) *error = reader.errorString();
+    return {};
+  }
+  refused = !size.isValid() && TooLarge(image.size());
+  if (refused) {
+    if (error != nullptr) *error = TooLargeReason(image.size());
+    return {};
+  }
+  if (!size.isValid() && box.isValid() && (image.width() > box.width() || image.height() > box.height())) {
+    image = image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return image;
+}
+
 }  // namespace
 
 QImage ReadWithOwnDecoder(QIODevice& device, const char* format) {
@@ -27,25 +86,27 @@ QImage ReadWithOwnDecoder(QIODevice& device, const char* format) {
   return reader.read();
 }
 
-QImage ReadPictureFile(const QString& path, QString* error) {
-  if (QFile file(path); file.open(QIODevice::ReadOnly)) {
-    if (const char* format = OwnFormatOf(file.peek(8))) {
-      QImage image = ReadWithOwnDecoder(file, format);
-      if (!image.isNull()) return image;
-    }
+QImage ReadPictureFile(const std::string& nativeFile, QSize box, QString* error) {
+  QFile file;
+  if (!OpenByBytes(file, nativeFile, error)) return {};
+  bool refused = false;
+  if (const char* format = OwnFormatOf(file.peek(8))) {
+    QImageReader reader(&file, format);
+    reader.setAutoDetectImageFormat(false);
+    QImage image = Read(reader, box, error, refused);
+    if (!image.isNull() || refused) return image;
+    if (!file.seek(0)) return {};
   }
   // Every other format, and a file that only begins like one of those: the plugins are asked too, and
   // the error is the one Qt gives for the file.
-  QImageReader reader(path);
+  QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);
-  QImage image = reader.read();
-  if (image.isNull() && error != nullptr) *error = reader.errorString();
-  return image;
+  return Read(reader, box, error, refused);
 }
 
-QImage LoadPicture(const std::string& file) {
+QImage LoadPicture(const std::string& file, QSize box) {
   QString error;
-  QImage image = ReadPictureFile(NativePath(file), &error);
+  QImage image = ReadPictureFile(ResolvePosixPath(file), box, &error);
   if (image.isNull()) {
     throw RuntimeError("The picture " + file + " cannot be loaded: " + error.toStdString() + ".");
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <string>
 
@@ -8,13 +9,19 @@ class QIODevice;
 
 namespace bnx::qt {
 
-// The picture in the file at `path`, in whatever format its bytes are, whatever its name says; a null
-// image when it cannot be read, with Qt's reason in `error`.
-QImage ReadPictureFile(const QString& path, QString* error);
+// The widest and the tallest picture shown, in pixels.
+inline constexpr int kLargestPictureSide = 8000;
 
-// The picture in the file of the installer's path `file` (see NativePath); raises RuntimeError naming the
-// file and Qt's reason when it cannot be read.
-QImage LoadPicture(const std::string& file);
+// The picture in the file `nativeFile` (the file system's bytes), in whatever format its bytes are,
+// whatever its name says. A picture larger than `box` is read scaled to `box`, so only that much of it
+// is ever kept. A null image when it cannot be read or is larger than kLargestPictureSide on a side,
+// with the reason in `error`.
+QImage ReadPictureFile(const std::string& nativeFile, QSize box, QString* error);
+
+// The picture in the file of the installer's path `file` (see ResolvePosixPath), read as ReadPictureFile
+// reads it; raises RuntimeError naming the file and the reason when it cannot be shown. No `box`: the
+// picture at its own size.
+QImage LoadPicture(const std::string& file, QSize box = QSize());
 
 // A picture in a format Qt decodes itself ("bmp", "png"), read by that decoder alone.
 QImage ReadWithOwnDecoder(QIODevice& device, const char* format);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/errors.hpp"
+#include "platform/path_resolution_posix.hpp"
 #include "ui/layout.hpp"
 #include "ui/qt/about_window.hpp"
 #include "ui/qt/click_label.hpp"
@@ -56,15 +57,17 @@ void QtWindowOps::SetDescription(const std::string& text) {
   main_.Description()->setPlainText(DisplayText(text));
 }
 
-std::string QtWindowOps::Path() { return PathBytes(main_.PathBox()->text()); }
+std::string QtWindowOps::Path() { return PathBytes(main_.PathBox()->text(), pathGiven_); }
 
 void QtWindowOps::SetPath(const std::string& text) {
+  pathGiven_ = text;
   main_.SetPathText(FromBytes(text));
   if (pathChanged_) pathChanged_();
 }
 
 void QtWindowOps::SetPicture(const std::string& file) {
-  main_.Picture()->setPixmap(QPixmap::fromImage(LoadPicture(file)));
+  QLabel* box = main_.Picture();
+  main_.Picture()->setPixmap(QPixmap::fromImage(LoadPicture(file, box->size() * box->devicePixelRatio())));
 }
 
 void QtWindowOps::EnableCommands(bool install, bool uninstall) {

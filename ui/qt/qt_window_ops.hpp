@@ -62,6 +62,7 @@ class QtWindowOps final : public WindowOps {
   Dispatcher& dispatch_;
   std::function<void()> pathChanged_;
   std::string name_;
+  std::string pathGiven_;  // what the program last put into txtPath, as bytes
 };
 
 }  // namespace bnx::qt

@@ -4,8 +4,6 @@
 #include <QStringDecoder>
 #include <optional>
 
-#include "platform/file_system_posix.hpp"
-
 namespace bnx::qt {
 
 namespace {
@@ -39,9 +37,14 @@ QString DisplayText(const std::string& bytes) {
 
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString NativePath(const std::string& installerPath) {
-  const std::string native = ResolvePosixPath(installerPath);
-  return QFile::decodeName(QByteArray(native.data(), static_cast<qsizetype>(native.size())));
+std::string PathBytes(const QString& shown, const std::string& given) {
+  if (FromBytes(given) == shown) return given;
+  if (!IsUtf8(given)) {
+    // Characters beyond Latin-1 become "?" here, and the text then shows otherwise: UTF-8 it is.
+    std::string latin1 = shown.toLatin1().toStdString();
+    if (FromBytes(latin1) == shown) return latin1;
+  }
+  return PathBytes(shown);
 }
 
 }  // namespace bnx::qt

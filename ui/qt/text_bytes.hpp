@@ -18,7 +18,10 @@ QString DisplayText(const std::string& bytes);
 // A path typed or chosen in the window, as the file system's bytes.
 std::string PathBytes(const QString& path);
 
-// A path of the installer ("\" between folders, as the core joins them) as a native file name.
-QString NativePath(const std::string& installerPath);
+// The bytes of a path that a text box shows as `shown`, after the program last put `given` into it:
+// `given` itself while the text is unchanged (bytes shown as Latin-1 come back as they were); an
+// edited text in the encoding that `given` was shown in, when that shows exactly as `shown`; else as
+// PathBytes(shown).
+std::string PathBytes(const QString& shown, const std::string& given);
 
 }  // namespace bnx::qt
