@@ -151,20 +151,24 @@ class WindowOpsTest : public QObject {
 
   void picture_largeIsKeptOnlyScaledToItsBox_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("6000 x 6000") << QSize(6000, 6000);
-    QTest::newRow("8000 x 8000, the largest") << QSize(8000, 8000);
-    QTest::newRow("8000 wide, 30 high") << QSize(8000, 30);
+    QTest::addColumn<QString>("file");
+    QTest::newRow("6000 x 6000") << QSize(6000, 6000) << "big.png";
+    QTest::newRow("8000 x 8000, the largest") << QSize(8000, 8000) << "big.png";
+    QTest::newRow("8000 wide, 30 high") << QSize(8000, 30) << "big.png";
+    // A bitmap is decoded whole before it is scaled.
+    QTest::newRow("bitmap of 6000 x 6000") << QSize(6000, 6000) << "big.bmp";
   }
   void picture_largeIsKeptOnlyScaledToItsBox() {
     QFETCH(QSize, size);
+    QFETCH(QString, file);
     bnx::testing::TempFolder folder;
     {
       QImage blue(size, QImage::Format_RGB32);
       blue.fill(Qt::blue);
-      QVERIFY(blue.save(QString::fromStdString(folder.str() + "/big.png")));
+      QVERIFY(blue.save(QString::fromStdString(folder.str() + "/") + file));
     }
     Window w;
-    w.ops.SetPicture(folder.str() + "\\big.png");
+    w.ops.SetPicture(folder.str() + "\\" + file.toStdString());
     const QImage shown = w.main.Picture()->pixmap().toImage();
     QCOMPARE(shown.size(), w.main.Picture()->size());
     QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
