@@ -152,26 +152,36 @@ class WindowOpsTest : public QObject {
   void picture_largeIsKeptOnlyScaledToItsBox_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("file");
-    QTest::newRow("6000 x 6000") << QSize(6000, 6000) << "big.png";
-    QTest::newRow("8000 x 8000, the largest") << QSize(8000, 8000) << "big.png";
-    QTest::newRow("8000 wide, 30 high") << QSize(8000, 30) << "big.png";
-    // A bitmap is decoded whole before it is scaled.
-    QTest::newRow("bitmap of 6000 x 6000") << QSize(6000, 6000) << "big.bmp";
+    QTest::addColumn<bool>("palette");
+    QTest::newRow("6000 x 6000") << QSize(6000, 6000) << "big.png" << false;
+    QTest::newRow("8000 x 8000, the largest") << QSize(8000, 8000) << "big.png" << false;
+    QTest::newRow("8000 wide, 30 high") << QSize(8000, 30) << "big.png" << false;
+    // One bit a pixel and a palette of two colours, as image tools write a picture of one colour.
+    QTest::newRow("6000 x 6000 in two colours") << QSize(6000, 6000) << "big.png" << true;
+    QTest::newRow("bitmap of 6000 x 6000") << QSize(6000, 6000) << "big.bmp" << false;
   }
   void picture_largeIsKeptOnlyScaledToItsBox() {
     QFETCH(QSize, size);
     QFETCH(QString, file);
+    QFETCH(bool, palette);
     bnx::testing::TempFolder folder;
     {
-      QImage blue(size, QImage::Format_RGB32);
-      blue.fill(Qt::blue);
+      QImage blue(size, palette ? QImage::Format_Mono : QImage::Format_RGB32);
+      if (palette) {
+        blue.setColorTable({qRgb(0, 0, 255), qRgb(255, 255, 255)});
+        blue.fill(0);
+      } else {
+        blue.fill(Qt::blue);
+      }
       QVERIFY(blue.save(QString::fromStdString(folder.str() + "/") + file));
     }
     Window w;
     w.ops.SetPicture(folder.str() + "\\" + file.toStdString());
     const QImage shown = w.main.Picture()->pixmap().toImage();
     QCOMPARE(shown.size(), w.main.Picture()->size());
-    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    for (const QPoint p :
+         {QPoint(0, 0), QPoint(shown.width() / 2, shown.height() / 2), QPoint(shown.width() - 1, 7)})
+      QCOMPARE(shown.pixelColor(p), QColor(Qt::blue));
   }
 
   void picture_largerThanTheLargestIsRefusedNamingTheLimit_data() {

@@ -22,7 +22,8 @@ const char* OwnFormatOf(const QByteArray& head) {
   return nullptr;
 }
 
-// Room for the largest picture shown at 8 bytes a pixel (16-bit PNGs), while it is decoded to be scaled.
+// Room for the largest picture shown at 8 bytes a pixel (16-bit PNGs), while it is decoded to be scaled;
+// Qt's own limit is below what a picture of 6000 x 6000 needs.
 constexpr int kDecodeLimitMegabytes =
     static_cast<int>(static_cast<long long>(kLargestPictureSide) * kLargestPictureSide * 8 / (1024 * 1024)) +
     1;
@@ -57,20 +58,23 @@ QImage Read(QImageReader& reader, QSize box, QString* error, bool& refused) {
     if (error != nullptr) *error = TooLargeReason(size);
     return {};
   }
-  if (box.isValid() && size.isValid() && (size.width() > box.width() || size.height() > box.height())) {
-    reader.setScaledSize(box);  // it is shown stretched to the box in any case
-  }
   QImage image = reader.read();
   if (image.isNull()) {
     if (error != nullptr) *error = reader.errorString();
     return {};
   }
-  refused = !size.isValid() && TooLarge(image.size());
+  refused = TooLarge(image.size());
   if (refused) {
     if (error != nullptr) *error = TooLargeReason(image.size());
     return {};
   }
-  if (!size.isValid() && box.isValid() && (image.width() > box.width() || image.height() > box.height())) {
+  // Read whole, then scaled: Qt's scaled reading and its smooth scaling both lose the colours of a
+  // picture with a palette of few bits, which gets its colours first. The whole picture is freed here;
+  // only what fits the box is kept.
+  if (box.isValid() && (image.width() > box.width() || image.height() > box.height())) {
+    if (image.colorCount() > 0) {
+      image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    }
     image = image.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
   return image;
