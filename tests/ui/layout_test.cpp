@@ -10,12 +10,15 @@
 namespace bnx::layout {
 namespace {
 
-TEST(Layout, FocusMovesFromTheFolderBoxThroughTheButtonsAndTheDescription) {
+TEST(Layout, FocusMovesFromTheFolderBoxThroughTheButtonsAndTheDescriptionToTheLinks) {
   std::vector<std::string> names;
   for (const Control* control : FocusChain(MainWindow())) names.emplace_back(control->name);
   EXPECT_EQ(names, (std::vector<std::string>{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription",
-                                             "cmdUninstall"}));
-  EXPECT_TRUE(FocusChain(AboutWindow()).empty()) << "the About window's labels never take the focus";
+                                             "cmdUninstall", "lblAbout", "lblAbout2"}));
+  names.clear();
+  for (const Control* control : FocusChain(AboutWindow())) names.emplace_back(control->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"lblEmail", "lblWebsite"}))
+      << "only the links of the About window";
 }
 
 TEST(Layout, LinkLabelsAreBlueUnderlinedAndCarryTheirSettings) {
