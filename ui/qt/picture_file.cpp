@@ -10,6 +10,7 @@
 
 #include "core/errors.hpp"
 #include "platform/path_resolution_posix.hpp"
+#include "ui/picture_size.hpp"
 #include "ui/qt/text_bytes.hpp"
 
 namespace bnx::qt {
@@ -25,8 +26,7 @@ const char* OwnFormatOf(const QByteArray& head) {
 // Room for the largest picture shown at 8 bytes a pixel (16-bit PNGs), while it is decoded to be scaled;
 // Qt's own limit is below what a picture of 6000 x 6000 needs.
 constexpr int kDecodeLimitMegabytes =
-    static_cast<int>(static_cast<long long>(kLargestPictureSide) * kLargestPictureSide * 8 / (1024 * 1024)) +
-    1;
+    static_cast<int>(pictures::kLargestSide * pictures::kLargestSide * 8 / (1024 * 1024)) + 1;
 
 // Opened by its bytes: a name that is no UTF-8 cannot pass through a QString unchanged.
 bool OpenByBytes(QFile& file, const std::string& nativeFile, QString* error) {
@@ -38,15 +38,10 @@ bool OpenByBytes(QFile& file, const std::string& nativeFile, QString* error) {
   return true;
 }
 
-bool TooLarge(QSize size) {
-  return size.width() > kLargestPictureSide || size.height() > kLargestPictureSide;
-}
+bool TooLarge(QSize size) { return pictures::TooLarge({size.width(), size.height()}); }
 
 QString TooLargeReason(QSize size) {
-  return QStringLiteral("it is %1 x %2 pixels; pictures up to %3 x %3 pixels are shown")
-      .arg(size.width())
-      .arg(size.height())
-      .arg(kLargestPictureSide);
+  return QString::fromStdString(pictures::TooLargeReason({size.width(), size.height()}));
 }
 
 // Sets `refused` when the picture is too large to be shown, which no other reader would change.

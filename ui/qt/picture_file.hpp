@@ -9,13 +9,10 @@ class QIODevice;
 
 namespace bnx::qt {
 
-// The widest and the tallest picture shown, in pixels.
-inline constexpr int kLargestPictureSide = 8000;
-
 // The picture in the file `nativeFile` (the file system's bytes), in whatever format its bytes are,
 // whatever its name says. A picture larger than `box` is read scaled to `box`, so only that much of it
-// is ever kept. A null image when it cannot be read or is larger than kLargestPictureSide on a side,
-// with the reason in `error`.
+// is ever kept. A null image when it cannot be read or is larger than pictures::kLargestSide on a
+// side, with the reason in `error`.
 QImage ReadPictureFile(const std::string& nativeFile, QSize box, QString* error);
 
 // The picture in the file of the installer's path `file` (see ResolvePosixPath), read as ReadPictureFile
