@@ -3,10 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "ui/win32/control_ids.hpp"
 #include "ui/win32/dpi.hpp"
+#include "ui/win32/link_accessible.hpp"
 
 namespace bnx::win32 {
 namespace {
@@ -30,8 +32,85 @@ bool SameFont(const layout::Font& a, const layout::Font& b) {
          a.underline == b.underline && a.charset == b.charset;
 }
 
-bool TakesFocus(const layout::Control& control) {
-  return control.kind == layout::Kind::kTextBox || control.kind == layout::Kind::kButton;
+bool TakesFocus(const layout::Control& control) { return control.TakesFocus(); }
+
+// A transparent label draws no background of its own: its parent repaints what lies under it first.
+void RepaintUnder(HWND control) {
+  HWND parent = ::GetParent(control);
+  RECT box;
+  ::GetWindowRect(control, &box);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+  ::RedrawWindow(parent, &box, nullptr,
+                 RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASENOW | RDW_UPDATENOW);
+}
+
+// The width of a control's text in its own font, in pixels.
+int TextWidth(HWND control) {
+  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(control)) + 1, '\0');
+  text.resize(
+      static_cast<std::size_t>(::GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+  HDC dc = ::GetDC(control);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
+  RECT measured{0, 0, 0, 0};
+  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  return measured.right - measured.left;
+}
+
+// The dotted focus frame around a focused link's text, as buttons show theirs.
+void DrawFocusFrame(HWND label) {
+  RECT client;
+  ::GetClientRect(label, &client);
+  const int width = std::min<int>(TextWidth(label) + 2, client.right);
+  const bool centred = (::GetWindowLongPtrA(label, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER;
+  RECT frame = client;
+  frame.left = centred ? (client.right - width) / 2 : 0;
+  frame.right = frame.left + width;
+  HDC dc = ::GetDC(label);
+  ::DrawFocusRect(dc, &frame);
+  ::ReleaseDC(label, dc);
+}
+
+// Link labels take the focus like buttons: Enter and Space open them, the focus frame shows on them,
+// and screen readers are told they are links.
+LRESULT CALLBACK LinkLabelBehaviour(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Enter is the link's own, not the dialog manager's.
+      const LRESULT code = ::DefSubclassProc(window, message, w, l);
+      const auto* key = reinterpret_cast<const MSG*>(l);
+      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+        return code | DLGC_WANTMESSAGE;
+      return code;
+    }
+    case WM_KEYDOWN:
+      if ((w == VK_RETURN || w == VK_SPACE) && (l & (1 << 30)) == 0) {  // not held down and repeating
+        ::SendMessageA(::GetParent(window), WM_COMMAND,
+                       MAKEWPARAM(static_cast<WORD>(::GetDlgCtrlID(window)), STN_CLICKED),
+                       reinterpret_cast<LPARAM>(window));
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const LRESULT result = ::DefSubclassProc(window, message, w, l);
+      RepaintUnder(window);
+      return result;
+    }
+    case WM_PAINT: {
+      const LRESULT result = ::DefSubclassProc(window, message, w, l);
+      if (::GetFocus() == window) DrawFocusFrame(window);
+      return result;
+    }
+    case WM_GETOBJECT:
+      if (const LRESULT link = LinkAccessibleObject(window, w, l)) return link;
+      break;
+    default:
+      break;
+  }
+  return ::DefSubclassProc(window, message, w, l);
 }
 
 // A read-only text box still lets Tab leave it, as every other control does.
@@ -67,6 +146,11 @@ FormWindow::FormWindow(const layout::Form& form, HINSTANCE instance, HWND owner,
                               100, 100, owner, nullptr, instance, this);
   if (window_ == nullptr) throw std::runtime_error(std::string("cannot create the window ") + form_.name);
   Forms().push_back(window_);
+  INITCOMMONCONTROLSEX tooltips{sizeof tooltips, ICC_BAR_CLASSES};
+  ::InitCommonControlsEx(&tooltips);
+  tooltip_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
   CreateControls(instance);
   SetClientSize(form_.clientWidth, form_.clientHeight);
 }
@@ -93,9 +177,10 @@ void FormWindow::CreateControls(HINSTANCE instance) {
     DWORD exStyle = 0;
     switch (control->kind) {
       case layout::Kind::kLabel:
-        style |= SS_NOPREFIX | (control->centered ? SS_CENTER : SS_LEFT);
+        // One line, cut with "..." when too long; FitLabel shows the whole text as a tooltip then.
+        style |= SS_NOPREFIX | SS_ENDELLIPSIS | (control->centered ? SS_CENTER : SS_LEFT);
         // Only labels with a click handler take the mouse; the others let it through to what is below.
-        if (control->link) style |= SS_NOTIFY;
+        if (control->link) style |= SS_NOTIFY | WS_TABSTOP;
         break;
       case layout::Kind::kImage:
         style |= SS_OWNERDRAW;
@@ -126,11 +211,50 @@ void FormWindow::CreateControls(HINSTANCE instance) {
       if (!control->readOnly) ::SendMessageA(child, EM_SETLIMITTEXT, 0, 0);  // no length limit
       if (control->multiline) ::SetWindowSubclass(child, &TabLeavesTextBox, 1, 0);
     }
+    if (control->link) ::SetWindowSubclass(child, &LinkLabelBehaviour, 2, 0);
     Part part;
     part.layout = control;
     part.window = child;
     parts_.push_back(std::move(part));
   }
+  for (auto& part : parts_) FitLabel(part);
+}
+
+void FormWindow::FitLabel(const Part& part) {
+  if (part.layout->kind != layout::Kind::kLabel || tooltip_ == nullptr) return;
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.hwnd = window_;
+  tool.uId = static_cast<UINT_PTR>(::GetDlgCtrlID(part.window));
+  RECT client;
+  ::GetClientRect(part.window, &client);
+  if (TextWidth(part.window) <= client.right) {
+    ::SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    return;
+  }
+  std::string text = Text(part.layout->name);
+  tool.uFlags = TTF_SUBCLASS;
+  tool.lpszText = text.data();
+  // Over the form, where the mouse is: a label without a click handler lets the mouse through.
+  ::GetWindowRect(part.window, &tool.rect);
+  ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&tool.rect), 2);
+  ::SendMessageA(tooltip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  ::SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::string FormWindow::Tooltip(const std::string& control) const {
+  const Part* part = Find(control);
+  if (part == nullptr || tooltip_ == nullptr) return {};
+  std::string text(1024, '\0');
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.hwnd = window_;
+  tool.uId = static_cast<UINT_PTR>(::GetDlgCtrlID(part->window));
+  if (!::SendMessageA(tooltip_, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool))) return {};
+  tool.lpszText = text.data();
+  ::SendMessageA(tooltip_, TTM_GETTEXTA, text.size(), reinterpret_cast<LPARAM>(&tool));
+  text.resize(std::strlen(text.c_str()));
+  return text;
 }
 
 HFONT FormWindow::FontFor(const layout::Font& font) {
@@ -184,6 +308,7 @@ void FormWindow::SetText(const std::string& control, const std::string& text) {
   } else {
     ::SetWindowTextA(part->window, text.c_str());
     Repaint(part->window);
+    FitLabel(*part);
   }
 }
 
@@ -196,14 +321,7 @@ std::string FormWindow::Text(const std::string& control) const {
   return text;
 }
 
-// A transparent label draws no background of its own: the form repaints what lies under it first.
-void FormWindow::Repaint(HWND control) {
-  RECT box;
-  ::GetWindowRect(control, &box);
-  ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&box), 2);
-  ::RedrawWindow(window_, &box, nullptr,
-                 RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASENOW | RDW_UPDATENOW);
-}
+void FormWindow::Repaint(HWND control) { RepaintUnder(control); }
 
 void FormWindow::Place(const std::string& control, int left, int top, int width, int height) {
   Part* part = Find(control);
@@ -212,6 +330,7 @@ void FormWindow::Place(const std::string& control, int left, int top, int width,
   const RECT box = PixelBox(left, top, width, height);
   ::MoveWindow(part->window, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
   Repaint(part->window);
+  FitLabel(*part);
 }
 
 void FormWindow::SetClientSize(int width, int height) {
@@ -323,7 +442,12 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_COMMAND: {
       const Part* part = PartOf(reinterpret_cast<HWND>(l));
-      if (part == nullptr) return 0;  // Enter and Escape: the forms have no default or cancel button
+      if (part == nullptr && LOWORD(w) == IDOK && HIWORD(w) == BN_CLICKED) {
+        // Enter: the forms have no default button, so it presses the button that has the focus, if any.
+        const Part* focused = PartOf(::GetFocus());
+        if (focused != nullptr && focused->layout->kind == layout::Kind::kButton) part = focused;
+      }
+      if (part == nullptr) return 0;  // Enter elsewhere, and Escape: there is no cancel button either
       const layout::Kind kind = part->layout->kind;
       const WORD code = HIWORD(w);
       if (kind == layout::Kind::kTextBox && code == EN_CHANGE) {

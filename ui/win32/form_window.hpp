@@ -33,6 +33,8 @@ class FormWindow {
   void SetText(const std::string& control, const std::string& text);
   std::string Text(const std::string& control) const;
   void Place(const std::string& control, int left, int top, int width, int height);  // twips
+  // The whole text of a label cut short with "...", shown when the mouse rests on it; empty when it fits.
+  std::string Tooltip(const std::string& control) const;
 
   void SetClientSize(int width, int height);  // twips; the frame is added as the system draws it
   void CenterOver(HWND other);                // none: centred on the screen's work area
@@ -70,6 +72,7 @@ class FormWindow {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
   void CreateControls(HINSTANCE instance);
+  void FitLabel(const Part& part);
   HFONT FontFor(const layout::Font& font);
   const Part* PartOf(HWND control) const;
   Part* Find(const std::string& name);
@@ -84,6 +87,7 @@ class FormWindow {
   HWND owner_;
   int dpi_;
   HWND window_ = nullptr;
+  HWND tooltip_ = nullptr;
   std::vector<Part> parts_;
   std::vector<std::pair<layout::Font, HFONT>> fonts_;
   HCURSOR linkCursor_ = nullptr;

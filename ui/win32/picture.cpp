@@ -7,8 +7,12 @@ using std::max;
 using std::min;
 #include <gdiplus.h>
 
+#include <optional>
+#include <string_view>
+
 #include "core/errors.hpp"
 #include "platform/last_error.hpp"
+#include "ui/picture_size.hpp"
 
 namespace bnx::win32 {
 namespace {
@@ -30,8 +34,8 @@ void StartGdiplus() {
   (void)started;
 }
 
-// The file's bytes in a movable memory block, as a stream over it.
-IStream* ReadIntoStream(const std::string& file) {
+// The file's bytes in a movable memory block, as a stream over it; its size from the header on the way.
+IStream* ReadIntoStream(const std::string& file, std::optional<pictures::PixelSize>& headerSize) {
   HANDLE handle = ::CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) Fail(file, DescribeError(::GetLastError()));
@@ -51,6 +55,8 @@ IStream* ReadIntoStream(const std::string& file) {
       error = ERROR_NOT_ENOUGH_MEMORY;
     } else if (!::ReadFile(handle, bytes, size, &read, nullptr) || read != size) {
       error = read != size && ::GetLastError() == ERROR_SUCCESS ? ERROR_READ_FAULT : ::GetLastError();
+    } else {
+      headerSize = pictures::HeaderSize(std::string_view(static_cast<const char*>(bytes), size));
     }
     if (bytes != nullptr) ::GlobalUnlock(memory);
   }
@@ -66,48 +72,88 @@ IStream* ReadIntoStream(const std::string& file) {
   return stream;
 }
 
+// A 32-bit bitmap of the box's size in the button-face colour, the picture drawn stretched over it.
+HBITMAP DrawScaled(GpImage* image, UINT imageWidth, UINT imageHeight, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) return nullptr;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  RECT all{0, 0, width, height};
+  ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+  GpGraphics* graphics = nullptr;
+  if (GdipCreateFromHDC(dc, &graphics) == Ok) {
+    GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
+    GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
+    // Mirrored edges, so that stretching does not fade the border into what lies outside the picture.
+    GpImageAttributes* attributes = nullptr;
+    GdipCreateImageAttributes(&attributes);
+    GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
+    GdipDrawImageRectRectI(graphics, image, 0, 0, width, height, 0, 0, static_cast<INT>(imageWidth),
+                           static_cast<INT>(imageHeight), UnitPixel, attributes, nullptr, nullptr);
+    GdipDisposeImageAttributes(attributes);
+    GdipDeleteGraphics(graphics);
+  }
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  return bitmap;
+}
+
 }  // namespace
 
-std::unique_ptr<Picture> Picture::Load(const std::string& file) {
+std::unique_ptr<Picture> Picture::Load(const std::string& file, int width, int height) {
   StartGdiplus();
-  IStream* stream = ReadIntoStream(file);
+  std::optional<pictures::PixelSize> headerSize;
+  IStream* stream = ReadIntoStream(file, headerSize);
+  if (headerSize && pictures::TooLarge(*headerSize)) {
+    stream->Release();
+    Fail(file, pictures::TooLargeReason(*headerSize) + ".");
+  }
   GpImage* image = nullptr;
-  UINT width = 0;
-  UINT height = 0;
+  UINT imageWidth = 0;
+  UINT imageHeight = 0;
   if (GdipLoadImageFromStream(stream, &image) != Ok || image == nullptr ||
-      GdipGetImageWidth(image, &width) != Ok || GdipGetImageHeight(image, &height) != Ok || width == 0 ||
-      height == 0) {
+      GdipGetImageWidth(image, &imageWidth) != Ok || GdipGetImageHeight(image, &imageHeight) != Ok ||
+      imageWidth == 0 || imageHeight == 0) {
     if (image != nullptr) GdipDisposeImage(image);
     stream->Release();
     Fail(file, "it is no picture in a known format.");
   }
-  return std::unique_ptr<Picture>(new Picture(stream, image));
+  // A format whose header was not read is refused once decoded.
+  const pictures::PixelSize decoded{imageWidth, imageHeight};
+  HBITMAP bitmap = pictures::TooLarge(decoded)
+                       ? nullptr
+                       : DrawScaled(image, imageWidth, imageHeight, std::max(width, 1), std::max(height, 1));
+  GdipDisposeImage(image);
+  stream->Release();
+  if (pictures::TooLarge(decoded)) Fail(file, pictures::TooLargeReason(decoded) + ".");
+  if (bitmap == nullptr) Fail(file, DescribeError(ERROR_NOT_ENOUGH_MEMORY));
+  return std::unique_ptr<Picture>(new Picture(bitmap, std::max(width, 1), std::max(height, 1)));
 }
 
-Picture::~Picture() {
-  GdipDisposeImage(static_cast<GpImage*>(image_));
-  stream_->Release();
-}
+Picture::~Picture() { ::DeleteObject(bitmap_); }
 
 void Picture::Render(HDC dc, const RECT& box) const {
-  auto* image = static_cast<GpImage*>(image_);
-  UINT width = 0;
-  UINT height = 0;
-  GdipGetImageWidth(image, &width);
-  GdipGetImageHeight(image, &height);
-  GpGraphics* graphics = nullptr;
-  if (GdipCreateFromHDC(dc, &graphics) != Ok) return;
-  GdipSetInterpolationMode(graphics, InterpolationModeHighQualityBicubic);
-  GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
-  // Mirrored edges, so that stretching does not fade the border into what lies outside the picture.
-  GpImageAttributes* attributes = nullptr;
-  GdipCreateImageAttributes(&attributes);
-  GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
-  GdipDrawImageRectRectI(graphics, image, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 0,
-                         static_cast<INT>(width), static_cast<INT>(height), UnitPixel, attributes, nullptr,
-                         nullptr);
-  GdipDisposeImageAttributes(attributes);
-  GdipDeleteGraphics(graphics);
+  HDC source = ::CreateCompatibleDC(dc);
+  HGDIOBJ old = ::SelectObject(source, bitmap_);
+  const int boxWidth = box.right - box.left;
+  const int boxHeight = box.bottom - box.top;
+  if (boxWidth == width_ && boxHeight == height_) {
+    ::BitBlt(dc, box.left, box.top, width_, height_, source, 0, 0, SRCCOPY);
+  } else {
+    ::SetStretchBltMode(dc, HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    ::StretchBlt(dc, box.left, box.top, boxWidth, boxHeight, source, 0, 0, width_, height_, SRCCOPY);
+  }
+  ::SelectObject(source, old);
+  ::DeleteDC(source);
 }
 
 }  // namespace bnx::win32

@@ -35,7 +35,9 @@ void Win32WindowOps::SetPath(const std::string& text) {
 }
 
 void Win32WindowOps::SetPicture(const std::string& file) {
-  main_.SetPicture(layout::kPicture, Picture::Load(file));
+  RECT box{};
+  ::GetClientRect(main_.Control(layout::kPicture), &box);
+  main_.SetPicture(layout::kPicture, Picture::Load(file, box.right - box.left, box.bottom - box.top));
 }
 
 void Win32WindowOps::EnableCommands(bool install, bool uninstall) {
