@@ -2,7 +2,7 @@
 # one file runs on a bare Windows. Run with: cmake -D OBJDUMP=... -D FILE=... -P CheckImports.cmake
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls advapi32.dll comctl32.dll gdi32.dll gdiplus.dll kernel32.dll msvcrt.dll ole32.dll oleacc.dll
-                shell32.dll user32.dll)
+                oleaut32.dll shell32.dll user32.dll)
 execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot read the headers of ${FILE}")

@@ -121,12 +121,12 @@ TEST_F(InstallWindowTest, ShowsThePackageFollowsTheTypedFolderAndInstalls) {
   EXPECT_EQ(game.Read("Brawlnix/sprite/zed.dat"), "zed bytes");
 }
 
-TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButton) {
+TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButtonToTheLinks) {
   InstallerProcess installer(program.str());
   HWND window = installer.WaitForWindow(layout::MainWindow());
   ASSERT_NE(window, nullptr);
   std::vector<std::string> visited;
-  for (int step = 0; step < 5; ++step) {
+  for (int step = 0; step < 7; ++step) {
     HWND focus = installer.Focus();
     std::string name = "(other)";
     for (const layout::Control* control : layout::FocusChain(layout::MainWindow())) {
@@ -137,8 +137,8 @@ TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButton
     ::PostMessageA(focus, WM_KEYUP, VK_TAB, 0xC0000000);
     PollUntil([&] { return installer.Focus() != focus; }, std::chrono::seconds(5));
   }
-  EXPECT_EQ(visited,
-            (std::vector<std::string>{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription", "txtPath"}));
+  EXPECT_EQ(visited, (std::vector<std::string>{"txtPath", "cmdBrowse", "cmdInstall", "txtDescription",
+                                               "lblAbout", "lblAbout2", "txtPath"}));
 }
 
 TEST_F(InstallWindowTest, BrowseOpensTheShellsPickerOverTheWindowAndCancelChangesNothing) {

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
+// GDI+'s headers use min and max as Windows' own headers define them.
+#include <algorithm>
+using std::max;
+using std::min;
+#include <gdiplus.h>
+
+#include <cstdint>
+#include <utility>
 
 #include "core/errors.hpp"
 #include "installer_process.hpp"
@@ -140,6 +148,83 @@ TEST_F(WindowOpsTest, AFileThatIsNoPictureRaisesARunTimeErrorNamingIt) {
       ADD_FAILURE() << "loaded " << file;
     } catch (const RuntimeError& error) {
       EXPECT_NE(std::string(error.what()).find(file), std::string::npos) << error.what();
+    }
+  }
+}
+
+// A PNG of one colour written by GDI+, as a drawing program writes a large picture.
+void WritePng(const std::string& file, int width, int height, Gdiplus::ARGB colour) {
+  using namespace Gdiplus::DllExports;
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+  Gdiplus::GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat24bppRGB, nullptr, &bitmap), Gdiplus::Ok);
+  Gdiplus::GpGraphics* graphics = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &graphics), Gdiplus::Ok);
+  GdipGraphicsClear(graphics, colour);
+  GdipDeleteGraphics(graphics);
+  // The PNG encoder's class id.
+  const CLSID png{0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+  const std::wstring name(file.begin(), file.end());
+  EXPECT_EQ(GdipSaveImageToFile(bitmap, name.c_str(), &png, nullptr), Gdiplus::Ok);
+  GdipDisposeImage(bitmap);
+  Gdiplus::GdiplusShutdown(token);
+}
+
+// The sample PNG with its header saying `width` x `height`: a reader knows the size, not the picture.
+std::string PngHeadOfSize(std::uint32_t width, std::uint32_t height) {
+  std::string png = testing::kYellowPng;
+  auto put32 = [&png](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(value >> (24 - 8 * i));
+  };
+  put32(16, width);
+  put32(20, height);
+  std::uint32_t crc = 0xFFFFFFFFu;  // over the chunk's type and data
+  for (std::size_t i = 12; i < 29; ++i) {
+    crc ^= static_cast<unsigned char>(png[i]);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  put32(29, ~crc);
+  return png;
+}
+
+TEST_F(WindowOpsTest, LargePicturesAreKeptOnlyScaledToTheirBox) {
+  main.Show();
+  const auto& layoutBox = layout::MainWindow().Find("imgPicture");
+  RECT box;
+  ::GetClientRect(main.Control("imgPicture"), &box);
+  for (const auto& [width, height] : {std::pair{6000, 6000}, std::pair{8000, 8000}, std::pair{8000, 30}}) {
+    const std::string file = PathOf("big" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    WritePng(file, width, height, 0xFF0000FF);  // blue
+    const auto picture = Picture::Load(file, box.right, box.bottom);
+    EXPECT_EQ(picture->Width(), box.right) << width << " x " << height;
+    EXPECT_EQ(picture->Height(), box.bottom) << width << " x " << height;
+    ops.SetPicture(file);
+    ::UpdateWindow(main.Handle());
+    HDC dc = ::GetDC(main.Handle());
+    for (auto [x, y] :
+         {std::pair{layoutBox.left + 30, layoutBox.top + 30},
+          std::pair{layoutBox.left + layoutBox.width / 2, layoutBox.top + layoutBox.height / 2}}) {
+      const COLORREF seen = ::GetPixel(dc, Px(x), Px(y));
+      EXPECT_EQ(seen, RGB(0, 0, 255)) << width << " x " << height;
+    }
+    ::ReleaseDC(main.Handle(), dc);
+  }
+}
+
+TEST_F(WindowOpsTest, PicturesLargerThanTheLimitAreRefusedNamingIt) {
+  for (const auto& [width, height] :
+       {std::pair{8001u, 2u}, std::pair{2u, 8001u}, std::pair{16000u, 16000u}}) {
+    const std::string file = PathOf("huge.png");
+    temp.Write("huge.png", PngHeadOfSize(width, height));
+    try {
+      ops.SetPicture(file);
+      ADD_FAILURE() << "loaded " << width << " x " << height;
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(std::string(error.what()), "The picture " + file + " cannot be loaded: it is " +
+                                               std::to_string(width) + " x " + std::to_string(height) +
+                                               " pixels; pictures up to 8000 x 8000 pixels are shown.");
     }
   }
 }
