@@ -1,8 +1,10 @@
 #include "ui/win32/form_window.hpp"
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <cmath>
+#include <utility>
 
 #include "installer_process.hpp"
 #include "ui/win32/control_ids.hpp"
@@ -128,7 +130,9 @@ TEST_F(FormWindowTest, ClicksOfButtonsAndLinkLabelsAreReportedByName) {
   ::SendMessageA(main.Control("lblAbout2"), WM_LBUTTONDOWN, MK_LBUTTON, 0);
   ::SendMessageA(main.Control("lblAbout2"), WM_LBUTTONUP, 0, 0);
   ::SendMessageA(main.Control("cmdUninstall"), BM_CLICK, 0, 0);  // disabled: no click
-  // Enter and Escape reach a form as IDOK and IDCANCEL; the forms have no default or cancel button.
+  // Enter and Escape reach a form as IDOK and IDCANCEL; the forms have no default or cancel button, so
+  // away from a button they press nothing.
+  ::SetFocus(main.Control("txtPath"));
   ::SendMessageA(main.Handle(), WM_COMMAND, IDOK, 0);
   ::SendMessageA(main.Handle(), WM_COMMAND, IDCANCEL, 0);
   EXPECT_EQ(clicks, (std::vector<std::string>{"cmdBrowse", "lblAbout2"}));
@@ -179,6 +183,103 @@ TEST_F(FormWindowTest, LinesRunAcrossInTheWindowTextColourOverTheButtonFace) {
   // Between the prompt's line and the text box, left of both: the bare form.
   EXPECT_EQ(::GetPixel(dc, 2, Px(4020)), face);
   ::ReleaseDC(main.Handle(), dc);
+}
+
+// A key pressed in the form, through the keyboard navigation as the message loop hands it over.
+void Press(HWND control, WPARAM key, bool repeat = false) {
+  MSG down{control, WM_KEYDOWN, key, repeat ? (1 << 30) | 1 : 1, 0, {}};
+  FormWindow::DeliverMessage(down);
+  MSG up{control, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001), 0, {}};
+  FormWindow::DeliverMessage(up);
+}
+
+TEST_F(FormWindowTest, LinksAreReachedWithTabAndOpenedByEnterAndSpace) {
+  main.Show();
+  ASSERT_TRUE(testing::PollUntil([&] { return ::IsWindowVisible(main.Handle()) != 0; }));
+  for (const char* name : {"lblAbout", "lblAbout2"})
+    EXPECT_TRUE(HasStyle(main.Control(name), WS_TABSTOP)) << name;
+  EXPECT_FALSE(HasStyle(main.Control("lblName"), WS_TABSTOP)) << "a label that is only read";
+  for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_SPACE}}) {
+    for (const char* name : {"lblAbout", "lblAbout2"}) {
+      ::SetFocus(main.Control(name));
+      ASSERT_EQ(::GetFocus(), main.Control(name));
+      Press(main.Control(name), key);
+      Press(main.Control(name), key, true);  // held down: still one click
+    }
+  }
+  EXPECT_EQ(clicks, (std::vector<std::string>{"lblAbout", "lblAbout2", "lblAbout", "lblAbout2"}));
+}
+
+TEST_F(FormWindowTest, EnterPressesTheFocusedButtonAndNothingElse) {
+  main.Show();
+  ASSERT_TRUE(testing::PollUntil([&] { return ::IsWindowVisible(main.Handle()) != 0; }));
+  for (const char* name : {"cmdInstall", "cmdBrowse", "txtPath", "txtDescription"}) {
+    ::SetFocus(main.Control(name));
+    ASSERT_EQ(::GetFocus(), main.Control(name)) << name;
+    Press(main.Control(name), VK_RETURN);
+  }
+  EXPECT_EQ(clicks, (std::vector<std::string>{"cmdInstall", "cmdBrowse"}));
+}
+
+TEST_F(FormWindowTest, LinksAreLinksToScreenReadersWhoseActionOpensThem) {
+  ::OleInitialize(nullptr);
+  about.onClick = [this](const std::string& control) { clicks.push_back(control); };
+  const std::vector<std::pair<const FormWindow*, const char*>> links{
+      {&main, "lblAbout"}, {&main, "lblAbout2"}, {&about, "lblEmail"}, {&about, "lblWebsite"}};
+  VARIANT self;
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  for (const auto& [form, name] : links) {
+    IAccessible* told = nullptr;
+    ASSERT_EQ(::AccessibleObjectFromWindow(form->Control(name), static_cast<DWORD>(OBJID_CLIENT),
+                                           IID_IAccessible, reinterpret_cast<void**>(&told)),
+              S_OK)
+        << name;
+    VARIANT role;
+    ASSERT_EQ(told->get_accRole(self, &role), S_OK) << name;
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_LINK) << name;
+    VARIANT state;
+    ASSERT_EQ(told->get_accState(self, &state), S_OK) << name;
+    EXPECT_EQ(state.lVal & (STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE),
+              STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE)
+        << name;
+    BSTR text = nullptr;
+    ASSERT_EQ(told->get_accName(self, &text), S_OK) << name;
+    const std::wstring wide(text != nullptr ? text : L"");
+    ::SysFreeString(text);
+    EXPECT_EQ(std::string(wide.begin(), wide.end()), form->Text(name)) << name;
+    EXPECT_EQ(told->accDoDefaultAction(self), S_OK) << name;
+    told->Release();
+  }
+  testing::PollUntil([&] { return clicks.size() == links.size(); }, std::chrono::seconds(5));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"lblAbout", "lblAbout2", "lblEmail", "lblWebsite"}));
+  // A label that is only read is left to the system's own description.
+  EXPECT_EQ(::SendMessageA(main.Control("lblName"), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);
+  ::OleUninitialize();
+}
+
+TEST_F(FormWindowTest, LabelsTooLongEndInAnEllipsisWithTheWholeTextAsTooltip) {
+  for (const FormWindow* form : {&main, &about}) {
+    for (const auto& control : form->Layout().controls) {
+      if (control.kind != Kind::kLabel) continue;
+      EXPECT_TRUE(HasStyle(form->Control(control.name), SS_ENDELLIPSIS)) << control.name;
+      // The design-time texts fit, the default author credit among them.
+      EXPECT_EQ(form->Tooltip(control.name), "") << control.name;
+    }
+  }
+  const std::string whole = "By " + std::string(120, 'W') + " and friends";
+  for (const char* name : {"lblTopic", "lblName", "lblCreator", "lblAbout"}) {
+    main.SetText(name, whole);
+    EXPECT_EQ(main.Tooltip(name), whole) << name;
+    EXPECT_EQ(main.Text(name), whole) << name << ": the text itself is kept whole";
+    main.SetText(name, "Kim");
+    EXPECT_EQ(main.Tooltip(name), "") << name;
+  }
+  // Placed wide enough, a text fits again.
+  main.SetText("lblAbout", "(C) " + std::string(40, 'x'));
+  EXPECT_NE(main.Tooltip("lblAbout"), "");
+  main.Place("lblAbout", 0, 5760, 30000, 255);
+  EXPECT_EQ(main.Tooltip("lblAbout"), "");
 }
 
 }  // namespace
