@@ -3,6 +3,6 @@
 set(BNX_MAKER_SITE_URL "https://www.example.org/" CACHE STRING "Maker's web-site address opened by the links")
 set(BNX_MAKER_SITE_HOST "www.example.org" CACHE STRING "Maker's web site as shown in the About window")
 set(BNX_AUTHOR_EMAIL "author@example.org" CACHE STRING "Author's e-mail address")
-set(BNX_AUTHOR_CREDIT "By the BNX Installer authors." CACHE STRING "Author credit of the About window")
+set(BNX_AUTHOR_CREDIT "By the BNX Installer team." CACHE STRING "Author credit of the About window")
 set(BNX_CREDIT_LINE "(C) BNX Items Installer - www.example.org" CACHE STRING "Credit line at the foot of the main window")
 set(BNX_CHEAT_CODE "showhidden" CACHE STRING "The game's cheat code that shows hidden fighters")
