@@ -17,11 +17,12 @@ int RunCommandLineMain(const std::vector<std::string>& arguments) {
   if (!parsed.request) return cli::RefuseArguments(parsed, true, console.Err());
   Win32FileSystem fs;
   RegistrySettings settings;
+  // The picture is only loaded to see that it can be, kept at a pixel's size.
   cli::Machine machine{fs,
                        settings,
                        DefaultGameRoots(),
                        ProgramFolder(),
-                       [](const std::string& file) { Picture::Load(file); },
+                       [](const std::string& file) { Picture::Load(file, 1, 1); },
                        console.Out(),
                        console.Err(),
                        '\\'};
