@@ -10,8 +10,8 @@ class QIODevice;
 namespace bnx::qt {
 
 // The picture in the file `nativeFile` (the file system's bytes), in whatever format its bytes are,
-// whatever its name says. A picture larger than `box` is read scaled to `box`, so only that much of it
-// is ever kept. A null image when it cannot be read or is larger than pictures::kLargestSide on a
+// whatever its name says. A picture larger than `box` is scaled to `box` as soon as it is read, so only
+// that much of it is kept. A null image when it cannot be read or is larger than pictures::kLargestSide on a
 // side, with the reason in `error`.
 QImage ReadPictureFile(const std::string& nativeFile, QSize box, QString* error);
 
