@@ -37,15 +37,15 @@ std::optional<ScriptFault> FirstWrittenFault(const std::vector<std::string>& lin
   return std::nullopt;
 }
 
-[[noreturn]] void ReportCopyError(Session& session, const ScriptLine& line) {
-  ShowErrorAndEnd(session, CopyErrorText(line.source, line.destination));
+[[noreturn]] void ReportCopyError(Session& session, const ScriptLine& line, const RuntimeError& error) {
+  ShowErrorAndEnd(session, CopyErrorText(line.source, line.destination, CopyFailureReason(error)));
 }
 
 void CopyOrReport(Session& session, const ScriptLine& line, const std::string& from, const std::string& to) {
   try {
     session.fs.CopyFile(from, to);
-  } catch (const RuntimeError&) {
-    ReportCopyError(session, line);
+  } catch (const RuntimeError& error) {
+    ReportCopyError(session, line, error);
   }
 }
 
@@ -56,8 +56,8 @@ void RunFolderLine(Session& session, const ScriptLine& line, const std::string& 
     const std::vector<std::string> names = session.fs.ListFiles(from);
     // All at once, so that the file layer can look the destination folder up once for every name.
     session.fs.CopyFiles(from, names, to);
-  } catch (const RuntimeError&) {
-    ReportCopyError(session, line);
+  } catch (const RuntimeError& error) {
+    ReportCopyError(session, line, error);
   }
 }
 
@@ -76,6 +76,13 @@ LineKind KindOf(std::string_view source) {
   const long long position = length - Min(3, static_cast<double>(length - 1));
   if (position < 1 || position > length) return LineKind::kFolder;
   return name[static_cast<std::size_t>(position - 1)] == '.' ? LineKind::kFile : LineKind::kFolder;
+}
+
+LineKind KindIn(FileSystem& fs, const std::string& filesPath, std::string_view source) {
+  const std::string path = Below(filesPath, source);
+  if (fs.IsFolder(path)) return LineKind::kFolder;
+  if (fs.IsOrdinaryFile(path)) return LineKind::kFile;
+  return KindOf(source);
 }
 
 std::optional<ScriptLine> ParseLine(std::string_view line) {
@@ -101,18 +108,25 @@ std::optional<ScriptFault> CheckScript(FileSystem& fs, std::string_view code, co
   for (const auto& line : lines) {
     if (line.empty()) continue;
     const ScriptLine parts = *ParseLine(line);
-    if (KindOf(parts.source) == LineKind::kFile && !fs.IsOrdinaryFile(Below(filesPath, parts.source))) {
+    if (KindIn(fs, filesPath, parts.source) == LineKind::kFile &&
+        !fs.IsOrdinaryFile(Below(filesPath, parts.source))) {
       return ScriptFault{ScriptFault::Kind::kMissingSource, line, parts};
     }
   }
   return std::nullopt;
 }
 
-std::string CopyErrorText(std::string_view source, std::string_view destination) {
-  std::string text = "Error: Path not found";
+std::string CopyErrorText(std::string_view source, std::string_view destination, std::string_view reason) {
+  std::string text = "Error: ";
+  text.append(reason);
   text.append(kCrLf).append("File: ").append(source);
   text.append(kCrLf).append("Destination: ").append(destination);
   return text;
+}
+
+std::string CopyFailureReason(const RuntimeError& error) {
+  if (error.Missing() || error.Cause().empty()) return std::string(kPathNotFound);
+  return error.Cause();
 }
 
 std::string FaultText(const ScriptFault& fault) {
@@ -145,7 +159,7 @@ void Execute(Session& session, std::string_view code, const std::string& gameFol
     const ScriptLine line = *ParseLine(text);
     const std::string from = Below(session.filesPath, line.source);
     const std::string to = Below(gameFolder, line.destination);
-    if (KindOf(line.source) == LineKind::kFile) {
+    if (KindIn(session.fs, session.filesPath, line.source) == LineKind::kFile) {
       CopyOrReport(session, line, from, to);
     } else {
       RunFolderLine(session, line, from, to);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/errors.hpp"
 #include "core/session.hpp"
 
 // The copy script of a package: the body of the Install tag, one line per copy, each line a source
@@ -21,6 +22,10 @@ enum class LineKind { kFile, kFolder };
 // position L - Min(3, L - 1) of the name, counted from 1, is a dot, so a name with a three-letter
 // extension, or of one to three characters starting with a dot. Anything else is a folder.
 LineKind KindOf(std::string_view source);
+// The kind of a line as the package decides it: a source that is there as a folder is a folder line, one
+// that is there as a file a file line, whatever its name; KindOf decides only for a source that is not
+// there. `filesPath` is the package folder.
+LineKind KindIn(FileSystem& fs, const std::string& filesPath, std::string_view source);
 
 struct ScriptLine {
   std::string source;
@@ -45,11 +50,17 @@ struct ScriptFault {
 
 // The first fault of the script, checked in this order over all its non-empty lines: every line has a
 // source and a destination, every path stays inside its folder, every file line's source is an
-// ordinary file in the package folder `filesPath`.
+// ordinary file in the package folder `filesPath` (the kind as KindIn decides it).
 std::optional<ScriptFault> CheckScript(FileSystem& fs, std::string_view code, const std::string& filesPath);
 
-// "Error: Path not found", then the line's source and destination as the script writes them.
-std::string CopyErrorText(std::string_view source, std::string_view destination);
+inline constexpr std::string_view kPathNotFound = "Path not found";
+
+// "Error: " and the reason, then the line's source and destination as the script writes them.
+std::string CopyErrorText(std::string_view source, std::string_view destination,
+                          std::string_view reason = kPathNotFound);
+// The reason a copy error report gives for a failure of the file layer: "Path not found" when a path was
+// not there, else the system's own words for the cause (a source that may not be read, a full disk).
+std::string CopyFailureReason(const RuntimeError& error);
 std::string FaultText(const ScriptFault& fault);
 
 // Shows the fault in a critical-stop box titled "Error" and ends the program.

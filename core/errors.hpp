@@ -1,6 +1,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace bnx {
 
@@ -9,6 +11,18 @@ namespace bnx {
 class RuntimeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // `cause` is the reason alone, in the system's words ("Permission denied"); `missing` tells that the
+  // reason was a path that is not there, so that a report of its own wording can say so.
+  RuntimeError(const std::string& what, std::string cause, bool missing)
+      : std::runtime_error(what), cause_(std::move(cause)), missing_(missing) {}
+
+  // Empty when the raiser gave none.
+  const std::string& Cause() const { return cause_; }
+  bool Missing() const { return missing_; }
+
+ private:
+  std::string cause_;
+  bool missing_ = false;
 };
 
 // Raised by WindowOps::EndProgram in front-ends that end the process from their event dispatch.

@@ -44,6 +44,9 @@ class FileSystem {
   virtual bool IsOrdinaryFile(const std::string& path) = 0;
   // A folder is there.
   virtual bool IsFolder(const std::string& path) = 0;
+  // An ordinary file is there, whatever its attributes: hidden and system files count too. By default,
+  // IsOrdinaryFile, for file systems without such attributes.
+  virtual bool IsFileEvenHidden(const std::string& path) { return IsOrdinaryFile(path); }
 
   // Names of a folder's sub-folders and ordinary files, without hidden or system entries, in the
   // file system's order. A missing folder lists nothing.
@@ -90,6 +93,30 @@ class FileSystem {
   // pieces are joined and Commit() calls WriteFile.
   virtual std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                                       std::vector<std::string_view> pieces);
+
+  // Raises RuntimeError, as WriteFile would, when a whole-file write of `path` would be refused (a target
+  // that may not be written, a folder where its temporary file cannot be made); writes nothing that
+  // stays. By default a PrepareWrite of no bytes, dropped.
+  virtual void ProbeWrite(const std::string& path) { (void)PrepareWrite(path, {}); }
+
+  // Whether the place that `path` names lies inside the folder `folder` once every symbolic link and
+  // junction on the way is followed: for a path not there yet, the place of its nearest existing folder.
+  // A link that leads nowhere counts as outside. By default true, for file systems without links.
+  virtual bool LiesInside(const std::string& path, const std::string& folder) {
+    (void)path;
+    (void)folder;
+    return true;
+  }
+
+  // The path as the file system has it, for messages: its own separators, and the names that are there
+  // with the case they have on the disk. By default the path as given.
+  virtual std::string DisplayPath(const std::string& path) { return path; }
+
+  // Removes from `folder` the temporary files that whole-file writes of this program left there because
+  // their run ended before the write was finished (killed, crashed): only files named as such writes
+  // name them, and only those of runs no longer alive. Nothing else is touched and failures are ignored.
+  // By default nothing, for file systems whose writes leave no temporary file.
+  virtual void RemoveStaleTemporaries(const std::string& folder) { (void)folder; }
 
   // Takes the exclusive lock of the file at `path` when no other holder, in this process or another,
   // has it now; none, at once, when one has it (WaitForLock in core/game_lock.hpp waits). The file is

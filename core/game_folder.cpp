@@ -1,5 +1,7 @@
 #include "core/game_folder.hpp"
 
+#include "core/errors.hpp"
+
 namespace bnx {
 namespace {
 
@@ -25,8 +27,13 @@ bool CheckPath(Session& session, const std::string& path, bool alert) {
     return false;
   }
   // Written at every pass, also when unchanged: every installer of this kind shares the entry, so the
-  // folder that passed last, in whichever of them, is the one the next installer opens on.
-  session.settings.Set(kSettingsApp, kSettingsSection, kSettingsKey, path);
+  // folder that passed last, in whichever of them, is the one the next installer opens on. Remembering
+  // it only spares the player typing it again, so a setting that cannot be saved (a settings file made
+  // by another user) stops nothing.
+  try {
+    session.settings.Set(kSettingsApp, kSettingsSection, kSettingsKey, path);
+  } catch (const RuntimeError&) {
+  }
   return true;
 }
 

@@ -29,6 +29,9 @@ std::unique_ptr<FileLock> WaitForLock(FileSystem& fs, const std::string& path,
 std::unique_ptr<FileLock> LockGameFolder(Session& session, const std::string& gameFolder) {
   std::unique_ptr<FileLock> lock = WaitForLock(session.fs, LockPath(gameFolder), session.lockPatience);
   if (!lock) ShowErrorAndEnd(session, BusyText(), Verdict::kBusy);
+  // No other installer writes now, so what a killed run left of its writes beside the table and the
+  // ledger can go.
+  session.fs.RemoveStaleTemporaries(gameFolder + "\\Data");
   return lock;
 }
 

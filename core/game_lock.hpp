@@ -25,7 +25,8 @@ std::unique_ptr<FileLock> WaitForLock(FileSystem& fs, const std::string& path,
 
 // Takes the game folder's lock, waiting up to the session's patience; when another installer keeps it,
 // shows BusyText in a critical-stop box titled "Error" and ends the program. A lock file that cannot
-// be opened raises RuntimeError.
+// be opened raises RuntimeError. Holding the lock, it removes the temporary files that runs killed
+// during their writes left in the Data folder.
 std::unique_ptr<FileLock> LockGameFolder(Session& session, const std::string& gameFolder);
 
 }  // namespace bnx

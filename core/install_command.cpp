@@ -11,6 +11,7 @@
 #include "core/file_update.hpp"
 #include "core/game_folder.hpp"
 #include "core/game_lock.hpp"
+#include "core/install_preflight.hpp"
 #include "core/item_type.hpp"
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
@@ -58,14 +59,10 @@ struct InstallPlan {
 // The ledger's bytes, or none when there is no ledger yet; an unreadable ledger raises RuntimeError.
 std::unique_ptr<FileView> ViewLedger(Session& session, const std::string& gameFolder) {
   const std::string ledgerPath = LedgerPath(gameFolder);
-  if (session.fs.IsOrdinaryFile(ledgerPath)) return session.fs.ViewFile(ledgerPath);
   // A ledger marked hidden or system still holds the records of every other item: keep them rather
   // than start a new ledger over it.
-  try {
-    return session.fs.ViewFile(ledgerPath);
-  } catch (const RuntimeError&) {
-    return nullptr;
-  }
+  if (session.fs.IsFileEvenHidden(ledgerPath)) return session.fs.ViewFile(ledgerPath);
+  return nullptr;
 }
 
 // Plans the install into the table and the ledger as they are now. A table without the item's section,
@@ -134,6 +131,8 @@ void InstallCommand(Session& session) {
   const Package package = ReadPackage(session);
   if (auto fault = CheckScript(session.fs, package.script, session.filesPath))
     ReportScriptFault(session, *fault);
+  if (auto fault = CheckInstallTargets(session.fs, package.script, session.filesPath, gameFolder))
+    ShowErrorAndEnd(session, *fault);
   std::unique_ptr<InstallPlan> plan = PlanInstall(session, package, gameFolder);
 
   int id = 0;
@@ -141,6 +140,9 @@ void InstallCommand(Session& session) {
     // Another installer at work on the folder could otherwise lose this entry, or this one its own. The
     // lock is taken before the first change, so that a busy folder is reported with nothing changed.
     const auto lock = LockGameFolder(session, gameFolder);
+    // Another window of the installer may have installed the item while this one waited.
+    if (LedgerHoldsRecord(session.fs, gameFolder, package.name))
+      ShowErrorAndEnd(session, AlreadyInstalledText(package.name));
     Execute(session, package.script, gameFolder, kActionInstall);
     // Planned again when the copy script or another installer has changed the table or the ledger since
     // they were read.

@@ -160,7 +160,9 @@ bool HoldsRecord(std::string_view bytes, std::string_view name) {
 
 bool LedgerHoldsRecord(FileSystem& fs, const std::string& gameFolder, std::string_view name) {
   const std::string path = LedgerPath(gameFolder);
-  return fs.IsOrdinaryFile(path) && HoldsRecord(fs.ViewFile(path)->Bytes(), name);
+  // A ledger marked hidden or system still holds the records: the install keeps them, so the check
+  // must see them too.
+  return fs.IsFileEvenHidden(path) && HoldsRecord(fs.ViewFile(path)->Bytes(), name);
 }
 
 std::string CleanedText(std::string_view bytes) {

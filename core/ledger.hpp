@@ -34,8 +34,8 @@ std::size_t FindRecord(const std::vector<std::string>& parts, std::string_view n
 // the bytes themselves: the installed check runs at every keystroke in the folder box, and a ledger of
 // thousands of records is neither rebuilt nor copied part by part for it.
 bool HoldsRecord(std::string_view bytes, std::string_view name);
-// Whether the ledger of `gameFolder` is an ordinary file whose bytes hold a record named `name`, as
-// HoldsRecord finds it.
+// Whether the ledger of `gameFolder` is a file (hidden or system ones too) whose bytes hold a record
+// named `name`, as HoldsRecord finds it.
 bool LedgerHoldsRecord(FileSystem& fs, const std::string& gameFolder, std::string_view name);
 
 // A text file's bytes cleaned of their empty lines, as the ledger is stored: the non-empty lines, each

@@ -43,7 +43,7 @@ void UninstallCommand(Session& session) {
     const auto lock = LockGameFolder(session, gameFolder);
     // Found again, since another installer may have changed the ledger since.
     const std::string ledgerPath = LedgerPath(gameFolder);
-    if (!session.fs.IsOrdinaryFile(ledgerPath)) ReportNotInstalled(session, name);
+    if (!session.fs.IsFileEvenHidden(ledgerPath)) ReportNotInstalled(session, name);
     const std::unique_ptr<FileView> ledger = session.fs.ViewFile(ledgerPath);
     const std::optional<RecordRemoval> removal = RemoveRecord(ledger->Bytes(), name);
     if (!removal) ReportNotInstalled(session, name);

@@ -1,4 +1,5 @@
 #include "platform/atomic_replace_posix.hpp"
+#include "platform/file_system_posix.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -101,8 +102,7 @@ std::unique_ptr<PreparedWrite> PrepareReplacement(const std::string& path,
   std::string temp;
   Descriptor file;
   for (int attempt = 0; !file.valid() && attempt < 100; ++attempt) {
-    temp = folder + "/." + OwnName(target) + ".bnx-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1));
+    temp = folder + "/" + TemporaryName(OwnName(target), ::getpid(), counter.fetch_add(1));
     file = Descriptor(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!file.valid() && errno != EEXIST) break;
   }

@@ -81,6 +81,11 @@ bool PosixFileSystem::IsOrdinaryFile(const std::string& path) {
   return st && S_ISREG(st->st_mode);
 }
 
+bool PosixFileSystem::IsFileEvenHidden(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(ResolvePosixPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool PosixFileSystem::IsFolder(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(ResolvePosixPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/file_system.hpp"
@@ -16,6 +17,7 @@ class PosixFileSystem final : public FileSystem {
   bool Exists(const std::string& path) override;
   bool IsOrdinaryFile(const std::string& path) override;
   bool IsFolder(const std::string& path) override;
+  bool IsFileEvenHidden(const std::string& path) override;
   std::vector<std::string> ListEntries(const std::string& folder) override;
   std::vector<std::string> ListFiles(const std::string& folder) override;
   std::vector<std::string> ListHidden(const std::string& folder) override;
@@ -28,7 +30,16 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<FileView> ViewFile(const std::string& path) override;
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                               std::vector<std::string_view> pieces) override;
+  bool LiesInside(const std::string& path, const std::string& folder) override;
+  std::string DisplayPath(const std::string& path) override;
+  void RemoveStaleTemporaries(const std::string& folder) override;
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;
 };
+
+// The name of the temporary file that a whole-file write of the file named `name` makes beside it:
+// ".<name>.bnx-<pid>-<n>", so that a later run can tell the file of a run that is no longer alive.
+std::string TemporaryName(const std::string& name, long pid, unsigned n);
+// The pid in a name that TemporaryName made, or none when the name is not one of them.
+std::optional<long> TemporaryWriter(const std::string& name);
 
 }  // namespace bnx

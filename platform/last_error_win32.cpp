@@ -16,8 +16,38 @@ std::string DescribeError(unsigned long code) {
   return text;
 }
 
+std::string DisplayedWin32Path(const std::string& path) {
+  std::string shown;
+  std::size_t start = 0;
+  bool found = true;  // every component so far is there, so the next one can be looked up
+  while (start <= path.size()) {
+    const std::size_t end = path.find_first_of("\\/", start);
+    const std::string component = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string name = component;
+    // A drive ("C:") and "." or ".." are shown as written; so is what follows a missing component.
+    if (found && !component.empty() && component != "." && component != ".." &&
+        component.find_first_of(":*?") == std::string::npos) {
+      WIN32_FIND_DATAA entry;
+      const HANDLE find = ::FindFirstFileA((shown + component).c_str(), &entry);
+      if (find != INVALID_HANDLE_VALUE) {
+        name = entry.cFileName;
+        ::FindClose(find);
+      } else {
+        found = false;
+      }
+    }
+    shown += name;
+    if (end == std::string::npos) break;
+    shown += '\\';
+    start = end + 1;
+  }
+  return shown;
+}
+
 void FailWith(const std::string& what, const std::string& path, unsigned long code) {
-  throw RuntimeError(what + " '" + path + "': " + DescribeError(code));
+  const std::string cause = DescribeError(code);
+  throw RuntimeError(what + " '" + DisplayedWin32Path(path) + "': " + cause, cause,
+                     code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND);
 }
 
 }  // namespace bnx

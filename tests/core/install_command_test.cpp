@@ -240,14 +240,14 @@ TEST_F(InstallCommandTest, AFailedCheckLeavesTheGameFolderAsItWas) {
   }
 }
 
-TEST_F(InstallCommandTest, ACopyThatFailsMidWayLeavesTableAndLedgerUntouched) {
+TEST_F(InstallCommandTest, ACopyWhoseFolderIsMissingIsReportedBeforeAnyCopy) {
   Package("a.dat", "a");
   SetPackage(With(FighterTags(), "Install", "a.dat , a.dat\r\nzed.dat , sound\\zed.dat\r\nzed.dat , z.dat"));
 
   ASSERT_EQ(Install(), Outcome::kEnded);
 
   EXPECT_EQ(LastMessage(), "Error: Path not found\r\nFile: zed.dat\r\nDestination: sound\\zed.dat");
-  EXPECT_EQ(game.Read("a.dat"), "a");
+  EXPECT_FALSE(game.Has("a.dat"));
   EXPECT_FALSE(game.Has("z.dat"));
   EXPECT_EQ(Table(), testing::kTable);
   EXPECT_FALSE(HasLedger());

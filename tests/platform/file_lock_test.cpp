@@ -57,7 +57,9 @@ TEST_F(FileLockTest, AFolderThatIsNotThereRaisesARuntimeErrorNamingTheFile) {
     fs.TryLockFile(At("Missing\\x.lock"));
     FAIL() << "no error";
   } catch (const RuntimeError& error) {
-    EXPECT_NE(std::string(error.what()).find("Cannot open the lock file '" + At("Missing\\x.lock") + "'"),
+    // The path as the file system has it, with its own separators.
+    EXPECT_NE(std::string(error.what()).find("Cannot open the lock file '" + fs.DisplayPath(At("Missing\\x.lock")) +
+                                             "'"),
               std::string::npos)
         << error.what();
   }

@@ -19,6 +19,7 @@ class ForwardingFileSystem : public FileSystem {
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
   bool IsOrdinaryFile(const std::string& path) override { return inner_.IsOrdinaryFile(path); }
   bool IsFolder(const std::string& path) override { return inner_.IsFolder(path); }
+  bool IsFileEvenHidden(const std::string& path) override { return inner_.IsFileEvenHidden(path); }
   std::vector<std::string> ListEntries(const std::string& folder) override {
     return inner_.ListEntries(folder);
   }
@@ -27,6 +28,12 @@ class ForwardingFileSystem : public FileSystem {
   void CopyFile(const std::string& from, const std::string& to) override { inner_.CopyFile(from, to); }
   std::string ReadFile(const std::string& path) override { return inner_.ReadFile(path); }
   void WriteFile(const std::string& path, std::string_view bytes) override { inner_.WriteFile(path, bytes); }
+  void ProbeWrite(const std::string& path) override { inner_.ProbeWrite(path); }
+  bool LiesInside(const std::string& path, const std::string& folder) override {
+    return inner_.LiesInside(path, folder);
+  }
+  std::string DisplayPath(const std::string& path) override { return inner_.DisplayPath(path); }
+  void RemoveStaleTemporaries(const std::string& folder) override { inner_.RemoveStaleTemporaries(folder); }
 
  protected:
   FileSystem& Inner() { return inner_; }

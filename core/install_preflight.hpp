@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/file_system.hpp"
+
+// What would stop an install halfway, found before its first change to the game folder. Each check
+// changes nothing and gives the text to show the player, or none when the install may go on.
+namespace bnx {
+
+// Every copy of the script (already found whole by CheckScript) can be made where it goes: a file
+// line's folder is there or is made by an earlier folder line, and no folder stands where the file goes;
+// a folder line's destination is a folder or can be made there; and every file the copies write lies
+// inside the game folder once links in it are followed. `filesPath` is the package folder.
+std::optional<std::string> CheckDestinations(FileSystem& fs, std::string_view script,
+                                             const std::string& filesPath, const std::string& gameFolder);
+
+// The game's table and the ledger can be written.
+std::optional<std::string> CheckTableAndLedgerWritable(FileSystem& fs, const std::string& gameFolder);
+
+// CheckDestinations, then CheckTableAndLedgerWritable.
+std::optional<std::string> CheckInstallTargets(FileSystem& fs, std::string_view script,
+                                               const std::string& filesPath, const std::string& gameFolder);
+
+// The text shown when the ledger already holds the item's record at the time of the install: another
+// window of the installer has installed it since this one checked.
+std::string AlreadyInstalledText(std::string_view name);
+
+}  // namespace bnx

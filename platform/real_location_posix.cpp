@@ -1,0 +1,52 @@
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/file_system_posix.hpp"
+
+namespace bnx {
+namespace {
+
+std::optional<std::string> RealPath(const std::string& native) {
+  char* real = ::realpath(native.c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
+// The real place of a native path, every link on the way followed: for a path not there, the real place
+// of its nearest existing folder followed by the rest as written. None when an entry on the way is
+// there but leads nowhere (a link to nothing, a loop of links).
+std::optional<std::string> RealPlace(std::string native) {
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  std::string rest;
+  for (;;) {
+    if (auto real = RealPath(native.empty() ? "." : native)) return *real + rest;
+    struct stat st;
+    if (!native.empty() && ::lstat(native.c_str(), &st) == 0) return std::nullopt;
+    const std::size_t slash = native.find_last_of('/');
+    if (slash == std::string::npos) {
+      rest = "/" + native + rest;
+      native.clear();
+    } else {
+      rest = native.substr(slash) + rest;
+      native = slash == 0 ? "/" : native.substr(0, slash);
+    }
+  }
+}
+
+}  // namespace
+
+bool PosixFileSystem::LiesInside(const std::string& path, const std::string& folder) {
+  const std::optional<std::string> root = RealPath(ResolvePosixPath(folder));
+  const std::optional<std::string> place = RealPlace(ResolvePosixPath(path));
+  if (!root || !place) return false;
+  if (*root == "/") return true;
+  return *place == *root || (place->starts_with(*root) && (*place)[root->size()] == '/');
+}
+
+std::string PosixFileSystem::DisplayPath(const std::string& path) { return ResolvePosixPath(path); }
+
+}  // namespace bnx
