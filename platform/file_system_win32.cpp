@@ -1,5 +1,6 @@
 #include "platform/file_system_win32.hpp"
 
+#include <atomic>
 #include <functional>
 #include <limits>
 
@@ -113,6 +114,12 @@ bool Win32FileSystem::IsOrdinaryFile(const std::string& path) {
   return Visible(attributes) && !IsDirectory(attributes) && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
 }
 
+bool Win32FileSystem::IsFileEvenHidden(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !IsDirectory(attributes) &&
+         (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
+}
+
 bool Win32FileSystem::IsFolder(const std::string& path) {
   const DWORD attributes = AttributesOf(path);
   return attributes != INVALID_FILE_ATTRIBUTES && IsDirectory(attributes);
@@ -134,7 +141,7 @@ void Win32FileSystem::CreateFolder(const std::string& path) {
 void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
   RefuseReadOnly(to, AttributesOf(to));
   const DWORD error = WithRetry(retry_, [&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
-  if (error != ERROR_SUCCESS) FailWith("Cannot copy the file '" + from + "' to", to, error);
+  if (error != ERROR_SUCCESS) FailWith("Cannot copy the file '" + DisplayedWin32Path(from) + "' to", to, error);
 }
 
 std::string Win32FileSystem::ReadFile(const std::string& path) {
@@ -194,21 +201,29 @@ std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& 
   RefuseReadOnly(path, oldAttributes);
 
   // The new bytes go into a fresh file beside the target, so that the move stays on one volume and
-  // replaces the target in one step.
-  char temp[MAX_PATH];
-  if (!::GetTempFileNameA(FolderOf(path).c_str(), "bnx", 0, temp)) {
-    FailWith("Cannot write the file", path, ::GetLastError());
+  // replaces the target in one step. Its name carries this process's id, so that a later run can remove
+  // it should this one be killed before the move.
+  static std::atomic<unsigned> counter{0};
+  const std::string folder = FolderOf(path);
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+  std::string temp;
+  HANDLE created = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; created == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+    temp = folder + (IsSeparator(folder.back()) ? "" : "\\") +
+           Win32TemporaryName(name, ::GetCurrentProcessId(), counter.fetch_add(1));
+    created = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
   }
+  if (created == INVALID_HANDLE_VALUE) FailWith("Cannot write the file", path, ::GetLastError());
+  FileHandle file(created);
   // Removes the fresh file again unless it is committed.
   auto write = std::make_unique<Win32PreparedWrite>(path, temp, retry_);
-  FileHandle file(
-      ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) FailWith("Cannot write the file", path, ::GetLastError());
   for (const std::string_view piece : pieces) WriteAll(file.get(), piece, path);
   if (!::FlushFileBuffers(file.get())) FailWith("Cannot write the file", path, ::GetLastError());
   if (!file.Close()) FailWith("Cannot write the file", path, ::GetLastError());
   if (oldAttributes != INVALID_FILE_ATTRIBUTES) {
-    ::SetFileAttributesA(temp, (oldAttributes & kKeptAttributes) == 0 ? FILE_ATTRIBUTE_NORMAL
+    ::SetFileAttributesA(temp.c_str(), (oldAttributes & kKeptAttributes) == 0 ? FILE_ATTRIBUTE_NORMAL
                                                                       : oldAttributes & kKeptAttributes);
   }
   return write;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "core/file_system.hpp"
 
@@ -26,6 +28,7 @@ class Win32FileSystem final : public FileSystem {
   bool Exists(const std::string& path) override;
   bool IsOrdinaryFile(const std::string& path) override;
   bool IsFolder(const std::string& path) override;
+  bool IsFileEvenHidden(const std::string& path) override;
   std::vector<std::string> ListEntries(const std::string& folder) override;
   std::vector<std::string> ListFiles(const std::string& folder) override;
   std::vector<std::string> ListHidden(const std::string& folder) override;
@@ -35,10 +38,19 @@ class Win32FileSystem final : public FileSystem {
   void WriteFile(const std::string& path, std::string_view bytes) override;
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                               std::vector<std::string_view> pieces) override;
+  bool LiesInside(const std::string& path, const std::string& folder) override;
+  std::string DisplayPath(const std::string& path) override;
+  void RemoveStaleTemporaries(const std::string& folder) override;
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;
 
  private:
   Retry retry_;
 };
+
+// The name of the temporary file that a whole-file write of the file named `name` makes beside it:
+// "<name>.bnx-<pid>-<n>", so that a later run can tell the file of a run that is no longer alive.
+std::string Win32TemporaryName(const std::string& name, unsigned long pid, unsigned n);
+// The pid in a name that Win32TemporaryName made, or none when the name is not one of them.
+std::optional<unsigned long> Win32TemporaryWriter(const std::string& name);
 
 }  // namespace bnx

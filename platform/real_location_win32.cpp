@@ -1,0 +1,63 @@
+#include <optional>
+
+#include "platform/last_error.hpp"
+#include "platform/file_system_win32.hpp"
+#include "platform/windows_api.hpp"
+
+namespace bnx {
+namespace {
+
+// The final path of an entry that is there, every link and junction on the way followed.
+std::optional<std::string> FinalPath(const std::string& path) {
+  // No access is asked for, only the entry's identity, so a file another program holds open still opens.
+  const HANDLE entry = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string final(32768, '\0');
+  const DWORD length =
+      ::GetFinalPathNameByHandleA(entry, final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+  ::CloseHandle(entry);
+  if (length == 0 || length >= final.size()) return std::nullopt;
+  final.resize(length);
+  return final;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (Lower(text[i]) != Lower(prefix[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Win32FileSystem::LiesInside(const std::string& path, const std::string& folder) {
+  std::optional<std::string> root = FinalPath(folder);
+  if (!root) return false;
+  while (!root->empty() && root->back() == '\\') root->pop_back();
+  // The nearest entry that is there: a new file's folder, or the file itself.
+  std::string probe = path;
+  std::string rest;
+  for (;;) {
+    while (!probe.empty() && (probe.back() == '\\' || probe.back() == '/')) probe.pop_back();
+    if (probe.empty()) return false;
+    if (::GetFileAttributesA(probe.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+    const std::size_t separator = probe.find_last_of("\\/");
+    if (separator == std::string::npos) return false;
+    rest = "\\" + probe.substr(separator + 1) + rest;
+    probe.resize(separator);
+  }
+  // An entry that is there but cannot be followed (a link to nothing) counts as outside.
+  const std::optional<std::string> place = FinalPath(probe);
+  if (!place) return false;
+  const std::string full = *place + rest;
+  return full.size() == root->size() ? StartsWithIgnoringCase(full, *root)
+                                     : StartsWithIgnoringCase(full, *root + "\\");
+}
+
+std::string Win32FileSystem::DisplayPath(const std::string& path) { return DisplayedWin32Path(path); }
+
+}  // namespace bnx
