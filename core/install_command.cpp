@@ -18,6 +18,7 @@
 #include "core/package_config.hpp"
 #include "core/result_message.hpp"
 #include "core/spliced_text.hpp"
+#include "core/text_form.hpp"
 #include "core/text_lines.hpp"
 
 namespace bnx {
@@ -41,6 +42,11 @@ Package ReadPackage(Session& session) {
   if (name.find_first_of("\r\n") != std::string::npos) {
     ShowErrorAndEnd(session, "The item's name in Config.dat must be a single line:\r\n" + name,
                     Verdict::kPackageFault);
+  }
+  // The ledger would record such a line as one, while the game and a table with lone LFs take it for
+  // two: no uninstall could find it again.
+  if (HasBareLf(entryTemplate)) {
+    ShowErrorAndEnd(session, "The Data tag of Config.dat " + BareLfWords() + ".");
   }
   return {std::move(script), std::move(entryTemplate), itemType, std::move(name)};
 }
@@ -72,9 +78,11 @@ std::unique_ptr<InstallPlan> PlanInstall(Session& session, const Package& packag
                                          const std::string& gameFolder) {
   std::unique_ptr<FileView> table = session.fs.ViewFile(TablePath(gameFolder));
   const std::string_view bytes = table->Bytes();
-  const LineRange lines(bytes);
+  const LineRange lines = TableLines(bytes);
   const Section section = SectionOf(package.itemType);
   if (!HasHeadLine(lines, package.itemType)) {
+    // A mark or an encoding that hides the head line is the cause to name.
+    if (auto fault = EncodingFault(bytes)) ShowErrorAndEnd(session, "The game's table Data\\Data.txt " + *fault + ".");
     ShowErrorAndEnd(session, "The game's table Data\\Data.txt has no line beginning with \"" +
                                  std::string(section.head) + "\", so the item cannot be installed.");
   }

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "core/text_form.hpp"
 #include "core/text_lines.hpp"
 
 namespace bnx {
@@ -102,6 +103,10 @@ Section SectionOf(int itemType) {
 
 std::string TablePath(const std::string& gameFolder) { return gameFolder + "\\Data\\Data.txt"; }
 
+LineRange TableLines(std::string_view table) {
+  return LineRange(table, HasBareLf(table) ? BareLf::kBreaks : BareLf::kInLine);
+}
+
 // Calls `use` with each id the section's lines use, in order.
 template <class Use>
 void ForEachUsedId(const LineRange& lines, int itemType, Use&& use) {
@@ -177,13 +182,31 @@ std::optional<LineRange::iterator> InsertionPoint(const LineRange& lines, int it
 }  // namespace
 
 std::optional<SplicedText> TableWithEntry(std::string_view table, int itemType, std::string_view entry) {
-  const LineRange lines(table);
+  const bool lfBreaks = HasBareLf(table);
+  const LineRange lines(table, lfBreaks ? BareLf::kBreaks : BareLf::kInLine);
   const auto at = InsertionPoint(lines, itemType);
   if (!at) return std::nullopt;
   SplicedText text(table);
   const auto appendEntry = [&] {
     for (const std::string_view entryLine : EntryLines(entry)) text.AppendLine(entryLine);
   };
+  if (lfBreaks) {
+    // The game's tools read this table however its lines end: it stays byte for byte as it is around the
+    // entry, whose lines end as the line before them ends.
+    const std::size_t split = *at == lines.end() ? table.size() : at->Offset();
+    std::string_view lineEnd = "\n";
+    for (auto line = lines.begin(); line != lines.end() && line.Offset() < split; ++line) {
+      if (!line.Break().empty()) lineEnd = line.Break();
+    }
+    text.AppendOld(table.substr(0, split));
+    if (split == table.size() && table.back() != '\n' && table.back() != '\r') text.Append(lineEnd);
+    for (const std::string_view entryLine : EntryLines(entry)) {
+      text.Append(entryLine);
+      text.Append(lineEnd);
+    }
+    text.AppendOld(table.substr(split));
+    return text;
+  }
   if (IsRebuiltForm(table)) {
     // Every line stands as the rewrite writes it: the table is its two halves around the entry.
     const std::size_t split = *at == lines.end() ? table.size() : at->Offset();
@@ -203,6 +226,16 @@ std::optional<SplicedText> TableWithEntry(std::string_view table, int itemType, 
 
 SplicedText TableWithoutLines(std::string_view table, const std::vector<std::string>& recorded) {
   SplicedText text(table);
+  if (HasBareLf(table)) {
+    // Each kept line as it stands, with the line end that follows it there.
+    KeepUnrecorded(LineRange(table, BareLf::kBreaks), recorded, [&](std::string_view line) {
+      const std::size_t end = static_cast<std::size_t>(line.data() - table.data()) + line.size();
+      std::size_t breakSize = 0;
+      if (end < table.size()) breakSize = table[end] == '\r' && end + 1 < table.size() && table[end + 1] == '\n' ? 2 : 1;
+      text.AppendOld(std::string_view(line.data(), line.size() + breakSize));
+    });
+    return text;
+  }
   KeepUnrecorded(LineRange(table), recorded, [&](std::string_view line) { text.AppendLine(line); });
   text.Append(kCrLf);
   return text;

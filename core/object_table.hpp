@@ -30,6 +30,11 @@ Section SectionOf(int itemType);
 
 std::string TablePath(const std::string& gameFolder);
 
+// The table's lines as the game reads them: a table that holds a lone LF (saved by a Linux editor, or a
+// hand edit in one) has it as a line end, so that its ids and sections are found where the game finds
+// them; any other table is read with LF as an ordinary character, as every installer reads it.
+LineRange TableLines(std::string_view table);
+
 // The smallest id above the item type's threshold that no line of its section uses, or none when every
 // id up to 32767 is taken. The section runs from its first head line (included) to its end line
 // (excluded); reading stops at an end line wherever it stands. A line's id is its first number; a line
@@ -47,13 +52,15 @@ bool HasHeadLine(const LineRange& lines, int itemType);
 // first head line, further head lines not counted; a section too short for the offset gets the entry
 // right before its end line, or at the end of the table when it has none. Then the one more CR LF of a
 // whole-file write. Ranges of `table` where it already has that form. None when the table has no head
-// line for the item type.
+// line for the item type. A table that holds a lone LF (see TableLines) keeps every byte as it is
+// instead: the entry's lines go in with the line end of the line before them, and nothing else is added.
 std::optional<SplicedText> TableWithEntry(std::string_view table, int itemType, std::string_view entry);
 // The table's bytes rebuilt without the lines an install recorded, then the one more CR LF of a
 // whole-file write, as ranges of `table` where it already has that form. Where the recorded lines stand
 // together in their order (empty table lines between them allowed, since records keep no empty lines)
 // the first such block goes, its empty lines staying. Otherwise each recorded line goes as many times
-// as the record holds it, first occurrences first. Nothing else is removed.
+// as the record holds it, first occurrences first. Nothing else is removed. A table that holds a lone
+// LF keeps the bytes of every line it keeps, each with its own line end, and gets nothing added.
 SplicedText TableWithoutLines(std::string_view table, const std::vector<std::string>& recorded);
 
 }  // namespace bnx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,8 +27,14 @@ bool ForEachLine(std::string_view bytes, Visit&& visit) {
   return true;
 }
 
-// The lines of `bytes`, as ForEachLine reads them, as a forward range of views into the bytes: a big
-// file's lines walked without a list of them.
+// Whether a lone LF ends a line too. The shared files are read with LF as an ordinary character, as
+// every installer of this kind reads them; the game's table is read with it as a line end when it holds
+// one, since the game and the editors that wrote it take it for one.
+enum class BareLf { kInLine, kBreaks };
+
+// The lines of `bytes`, as ForEachLine reads them (or with a lone LF as a line end too, for
+// BareLf::kBreaks), as a forward range of views into the bytes: a big file's lines walked without a list
+// of them.
 class LineRange {
  public:
   class iterator {
@@ -49,32 +56,41 @@ class LineRange {
     bool operator==(const iterator& other) const { return start_ == other.start_; }
     // The line's break is CR LF, the break a rebuilt text gives every line.
     bool EndsWithCrLf() const { return BreakSize() == 2; }
+    // The bytes that end the line: CR LF, CR, LF, or none for a last line without a break.
+    std::string_view Break() const { return bytes_.substr(std::min(end_, bytes_.size()), BreakSize()); }
     // Where the line begins in the bytes.
     std::size_t Offset() const { return start_; }
 
    private:
     friend class LineRange;
-    iterator(std::string_view bytes, std::size_t start) : bytes_(bytes), start_(start) { Find(); }
+    iterator(std::string_view bytes, std::size_t start, BareLf bareLf)
+        : bytes_(bytes), start_(start), lfBreaks_(bareLf == BareLf::kBreaks) {
+      Find();
+    }
     void Find() {
-      const std::size_t cr = bytes_.find('\r', start_);
-      end_ = cr == std::string_view::npos ? bytes_.size() : cr;
+      // One byte sought where LF is ordinary, which the library finds far faster than either of two.
+      const std::size_t at = lfBreaks_ ? bytes_.find_first_of("\r\n", start_) : bytes_.find('\r', start_);
+      end_ = at == std::string_view::npos ? bytes_.size() : at;
     }
     std::size_t BreakSize() const {
       if (end_ >= bytes_.size()) return 0;
+      if (bytes_[end_] == '\n') return 1;
       return end_ + 1 < bytes_.size() && bytes_[end_ + 1] == '\n' ? 2 : 1;
     }
     std::string_view bytes_;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
+    bool lfBreaks_ = false;
   };
   using const_iterator = iterator;
 
-  explicit LineRange(std::string_view bytes) : bytes_(bytes) {}
-  iterator begin() const { return {bytes_, 0}; }
-  iterator end() const { return {bytes_, bytes_.size()}; }
+  explicit LineRange(std::string_view bytes, BareLf bareLf = BareLf::kInLine) : bytes_(bytes), bareLf_(bareLf) {}
+  iterator begin() const { return {bytes_, 0, bareLf_}; }
+  iterator end() const { return {bytes_, bytes_.size(), bareLf_}; }
 
  private:
   std::string_view bytes_;
+  BareLf bareLf_;
 };
 
 // The text a reader rebuilds from a file: every line followed by CR LF, the last one included.

@@ -297,8 +297,9 @@ TEST(TableWithoutLines, RemovesTheFirstBlockOfTheRecordOnly) {
 }
 
 TEST(TableEdits, AgreeWithTheReferenceModelOnAnyTable) {
-  // Tables put together at random from the lines that matter, mostly ended by CR LF (the form the
-  // rewrite keeps as ranges of the old bytes), now and then by another break or none.
+  // Tables put together at random from the lines that matter: ended by CR LF (the form the rewrite
+  // keeps as ranges of the old bytes); by CR LF, a lone CR or nothing, with LF an ordinary character; or
+  // by a lone LF each, which the game and the rewrite then take as the line end.
   const std::string lines[] = {"<object>",
                                "<object_end>",
                                "<background>",
@@ -309,32 +310,39 @@ TEST(TableEdits, AgreeWithTheReferenceModelOnAnyTable) {
                                "",
                                " <object>",
                                "a"};
-  const std::string breaks[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r", "\n", ""};
+  const std::string breaks[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r", ""};
   const std::vector<Lines> recorded = {{"7"}, {"id: 1 x", "7"}, {}, {"a", "a"}, {"id: 2  type: 0", "a"}};
   std::mt19937 random(20261222);
   for (int round = 0; round < 5000; ++round) {
     std::string bytes;
     const int count = static_cast<int>(random() % 10);
-    const bool storedForm = round % 2 == 0;
+    const int form = round % 3;
     for (int i = 0; i < count; ++i) {
       bytes += lines[random() % std::size(lines)];
-      bytes += storedForm ? "\r\n" : breaks[random() % std::size(breaks)];
+      bytes += form == 0 ? "\r\n" : form == 1 ? breaks[random() % std::size(breaks)] : "\n";
     }
-    const Lines split = reference::SplitLines(bytes);
+    // With lone LFs the table keeps its bytes: its edited lines each followed by LF, nothing added.
+    const bool lfEnded = bytes.find('\n') != std::string::npos && form == 2;
+    Lines split = lfEnded ? SplitAt(bytes, "\n") : reference::SplitLines(bytes);
+    if (lfEnded) split.pop_back();  // the empty piece after the last LF
+    const auto join = [&](const Lines& edited) {
+      std::string text;
+      for (const auto& line : edited) text += line + (lfEnded ? "\n" : "\r\n");
+      return lfEnded ? text : text + "\r\n";
+    };
     const std::string what = "table: " + ::testing::PrintToString(bytes);
     for (int type : {0, 1, 2}) {
-      ASSERT_EQ(FindFreeId(LineRange(bytes), type),
+      ASSERT_EQ(FindFreeId(TableLines(bytes), type),
                 reference::GetFreeId(reference::GetUsedIds(split, type), type))
           << what;
-      ASSERT_EQ(HasHeadLine(LineRange(bytes), type), reference::HasHeadLine(split, type)) << what;
+      ASSERT_EQ(HasHeadLine(TableLines(bytes), type), reference::HasHeadLine(split, type)) << what;
       const auto expected = reference::InsertEntry(split, type, "id: 9\r\nE");
       ASSERT_EQ(WithEntry(bytes, type, "id: 9\r\nE"),
-                expected ? std::optional<std::string>(Rewritten(*expected)) : std::nullopt)
+                expected ? std::optional<std::string>(join(*expected)) : std::nullopt)
           << what;
     }
     for (const Lines& record : recorded) {
-      ASSERT_EQ(TableWithoutLines(bytes, record).Joined(), Rewritten(reference::RemoveLines(split, record)))
-          << what;
+      ASSERT_EQ(TableWithoutLines(bytes, record).Joined(), join(reference::RemoveLines(split, record))) << what;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "core/item_type.hpp"
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
+#include "core/text_form.hpp"
 #include "core/text_lines.hpp"
 #include "fuzz_support.hpp"
 #include "platform/file_system_posix.hpp"
@@ -62,6 +63,47 @@ std::map<std::string, int> Counts(const Lines& lines) {
   return counts;
 }
 
+// The lines of a text that ends a line at CR LF, at a lone CR and at a lone LF, written afresh.
+Lines SplitAtEveryBreak(std::string_view bytes) {
+  Lines lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') {
+      line += bytes[i];
+      continue;
+    }
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// A table with a lone LF is read with it as a line end and keeps its bytes around the entry.
+void CheckTableWithLoneLfs(std::string_view bytes, int itemType, std::string_view entryTemplate) {
+  const Lines lines = SplitAtEveryBreak(bytes);
+  const std::optional<int> id = reference::GetFreeId(reference::GetUsedIds(lines, itemType), itemType);
+  BNX_FUZZ_CHECK(bnx::FindFreeId(bnx::TableLines(bytes), itemType) == id);
+  if (!id) return;
+  const std::string entry = bnx::MakeEntry(entryTemplate, *id);
+  // The install refuses an entry with a lone LF; a lone CR would split an entry line in the table.
+  if (bnx::HasBareLf(entry) || bnx::ReplaceAll(entry, "\r\n", "").find('\r') != std::string::npos) return;
+  const auto inserted = bnx::TableWithEntry(bytes, itemType, entry);
+  BNX_FUZZ_CHECK(inserted.has_value() == reference::HasHeadLine(lines, itemType));
+  if (!inserted) return;
+  const std::string after = inserted->Joined();
+  BNX_FUZZ_CHECK(SplitAtEveryBreak(after) == *reference::InsertEntry(lines, itemType, entry));
+  // Its own lines, none of them empty or in the table, come out again and leave the very bytes.
+  const Lines entryLines = bnx::SplitAt(entry, bnx::kCrLf);
+  const bool fresh = !entry.empty() && std::none_of(entryLines.begin(), entryLines.end(), [&](const auto& line) {
+    return line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end();
+  });
+  if (fresh && (bytes.back() == '\n' || bytes.back() == '\r')) {
+    BNX_FUZZ_CHECK(bnx::TableWithoutLines(after, entryLines).Joined() == bytes);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,6 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bnx::PosixFileSystem fs;
   const std::string path = bnx::TablePath(bnx::fuzz::InstallerPath(game));
 
+  if (bnx::HasBareLf(bytes)) {
+    CheckTableWithLoneLfs(bytes, itemType, entryTemplate);
+    return 0;
+  }
   const Lines lines = reference::ReadLines(fs, path);
   BNX_FUZZ_CHECK(lines == reference::SplitLines(bytes));
   const std::vector<int> used = reference::GetUsedIds(lines, itemType);

@@ -59,9 +59,15 @@ void CheckGetConfig(bnx::Session& session, bnx::testing::RecordingWindow& window
     const std::string value = bnx::GetConfig(session, name);
     BNX_FUZZ_CHECK(cut.status == TagCut::Status::kFound && value == cut.value);
   } catch (const bnx::ProgramEnded&) {
-    BNX_FUZZ_CHECK(cut.status == TagCut::Status::kMissing);
-    BNX_FUZZ_CHECK(!window.messages.empty() &&
-                   window.messages.back().text == "The tag " + name + " cannot be found.");
+    BNX_FUZZ_CHECK(!window.messages.empty());
+    const std::string& said = window.messages.back().text;
+    // A tag on lines ended by a lone LF is named as such; a missing one may name UTF-16 as its cause.
+    if (cut.status == TagCut::Status::kBareLf) {
+      BNX_FUZZ_CHECK(said.starts_with("The tag " + name + " cannot be read: "));
+    } else {
+      BNX_FUZZ_CHECK(cut.status == TagCut::Status::kMissing);
+      BNX_FUZZ_CHECK(said.starts_with("The tag " + name + " cannot be found."));
+    }
   } catch (const bnx::RuntimeError&) {
     BNX_FUZZ_CHECK(cut.status == TagCut::Status::kTooShort);
   }
