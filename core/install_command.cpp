@@ -82,7 +82,8 @@ std::unique_ptr<InstallPlan> PlanInstall(Session& session, const Package& packag
   const Section section = SectionOf(package.itemType);
   if (!HasHeadLine(lines, package.itemType)) {
     // A mark or an encoding that hides the head line is the cause to name.
-    if (auto fault = EncodingFault(bytes)) ShowErrorAndEnd(session, "The game's table Data\\Data.txt " + *fault + ".");
+    if (auto fault = EncodingFault(bytes))
+      ShowErrorAndEnd(session, "The game's table Data\\Data.txt " + *fault + ".");
     ShowErrorAndEnd(session, "The game's table Data\\Data.txt has no line beginning with \"" +
                                  std::string(section.head) + "\", so the item cannot be installed.");
   }

@@ -57,8 +57,9 @@ class Destinations {
   // The text for a copy that would write outside the game folder, or none.
   std::optional<std::string> Outside(const std::string& line, const std::string& path) const {
     if (fs_.LiesInside(path, gameFolder_)) return std::nullopt;
-    return std::string("The game folder holds a link that leads out of it, so this line of the copy script "
-                       "would write outside the game folder:")
+    return std::string(
+               "The game folder holds a link that leads out of it, so this line of the copy script "
+               "would write outside the game folder:")
         .append(kCrLf)
         .append(line)
         .append(kCrLf)
@@ -80,9 +81,9 @@ std::optional<std::string> CheckFileLine(FileSystem& fs, Destinations& destinati
   return destinations.Outside(text, to);
 }
 
-std::optional<std::string> CheckFolderLine(FileSystem& fs, Destinations& destinations, const std::string& text,
-                                           const ScriptLine& line, const std::string& from,
-                                           const std::string& to) {
+std::optional<std::string> CheckFolderLine(FileSystem& fs, Destinations& destinations,
+                                           const std::string& text, const ScriptLine& line,
+                                           const std::string& from, const std::string& to) {
   if (!fs.Exists(to)) {
     // Only the last folder is made; the ones above it must be there by then.
     if (!destinations.FolderReady(ParentOf(line.destination))) {
@@ -116,10 +117,9 @@ std::optional<std::string> CheckDestinations(FileSystem& fs, std::string_view sc
     if (!line) continue;
     const std::string from = Below(filesPath, line->source);
     const std::string to = Below(gameFolder, line->destination);
-    const std::optional<std::string> fault =
-        KindIn(fs, filesPath, line->source) == LineKind::kFile
-            ? CheckFileLine(fs, destinations, text, *line, to)
-            : CheckFolderLine(fs, destinations, text, *line, from, to);
+    const std::optional<std::string> fault = KindIn(fs, filesPath, line->source) == LineKind::kFile
+                                                 ? CheckFileLine(fs, destinations, text, *line, to)
+                                                 : CheckFolderLine(fs, destinations, text, *line, from, to);
     if (fault) return fault;
   }
   return std::nullopt;

@@ -231,7 +231,8 @@ SplicedText TableWithoutLines(std::string_view table, const std::vector<std::str
     KeepUnrecorded(LineRange(table, BareLf::kBreaks), recorded, [&](std::string_view line) {
       const std::size_t end = static_cast<std::size_t>(line.data() - table.data()) + line.size();
       std::size_t breakSize = 0;
-      if (end < table.size()) breakSize = table[end] == '\r' && end + 1 < table.size() && table[end + 1] == '\n' ? 2 : 1;
+      if (end < table.size())
+        breakSize = table[end] == '\r' && end + 1 < table.size() && table[end + 1] == '\n' ? 2 : 1;
       text.AppendOld(std::string_view(line.data(), line.size() + breakSize));
     });
     return text;

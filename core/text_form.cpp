@@ -16,7 +16,8 @@ bool LooksLikeUtf16(std::string_view bytes) {
 }
 
 std::string Utf16Words() {
-  return "is saved as UTF-16 (Unicode) text, which the game's tools cannot read: save it as ANSI (8-bit) text";
+  return "is saved as UTF-16 (Unicode) text, which the game's tools cannot read: save it as ANSI (8-bit) "
+         "text";
 }
 
 bool HasBareLf(std::string_view bytes) {

@@ -84,7 +84,8 @@ class LineRange {
   };
   using const_iterator = iterator;
 
-  explicit LineRange(std::string_view bytes, BareLf bareLf = BareLf::kInLine) : bytes_(bytes), bareLf_(bareLf) {}
+  explicit LineRange(std::string_view bytes, BareLf bareLf = BareLf::kInLine)
+      : bytes_(bytes), bareLf_(bareLf) {}
   iterator begin() const { return {bytes_, 0, bareLf_}; }
   iterator end() const { return {bytes_, bytes_.size(), bareLf_}; }
 

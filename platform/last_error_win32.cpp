@@ -22,7 +22,8 @@ std::string DisplayedWin32Path(const std::string& path) {
   bool found = true;  // every component so far is there, so the next one can be looked up
   while (start <= path.size()) {
     const std::size_t end = path.find_first_of("\\/", start);
-    const std::string component = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string component =
+        path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::string name = component;
     // A drive ("C:") and "." or ".." are shown as written; so is what follows a missing component.
     if (found && !component.empty() && component != "." && component != ".." &&

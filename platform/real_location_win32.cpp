@@ -14,8 +14,8 @@ std::optional<std::string> FinalPath(const std::string& path) {
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (entry == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string final(32768, '\0');
-  const DWORD length =
-      ::GetFinalPathNameByHandleA(entry, final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+  const DWORD length = ::GetFinalPathNameByHandleA(entry, final.data(), static_cast<DWORD>(final.size()),
+                                                   FILE_NAME_NORMALIZED);
   ::CloseHandle(entry);
   if (length == 0 || length >= final.size()) return std::nullopt;
   final.resize(length);

@@ -33,8 +33,8 @@ std::optional<long> TemporaryWriter(const std::string& name) {
   if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return std::nullopt;
   const std::string_view tail = std::string_view(name).substr(mark + kMark.size());
   const std::size_t dash = tail.find('-');
-  if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) || !AllDigits(tail.substr(dash + 1)) ||
-      dash > 9) {
+  if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) ||
+      !AllDigits(tail.substr(dash + 1)) || dash > 9) {
     return std::nullopt;
   }
   return std::stol(std::string(tail.substr(0, dash)));

@@ -34,7 +34,8 @@ std::optional<unsigned long> Win32TemporaryWriter(const std::string& name) {
   if (mark == std::string::npos || mark == 0) return std::nullopt;
   const std::string_view tail = std::string_view(name).substr(mark + kMark.size());
   const std::size_t dash = tail.find('-');
-  if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) || !AllDigits(tail.substr(dash + 1))) {
+  if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) ||
+      !AllDigits(tail.substr(dash + 1))) {
     return std::nullopt;
   }
   return std::stoul(std::string(tail.substr(0, dash)));

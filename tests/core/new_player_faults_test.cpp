@@ -1,0 +1,298 @@
+// What a first-time player or author runs into: tables and packages saved by other editors, a package
+// whose names mislead the name rule, two windows on one folder, folders that cannot be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <utility>
+
+#include "command_fixture.hpp"
+#include "core/game_folder.hpp"
+#include "core/install_preflight.hpp"
+#include "core/ledger.hpp"
+#include "core/text_lines.hpp"
+#include "forwarding_file_system.hpp"
+
+#if defined(_WIN32)
+#include "platform/windows_api.hpp"
+#endif
+
+namespace bnx {
+namespace {
+
+using namespace std::string_literals;
+using testing::CommandFixture;
+using testing::FighterTags;
+using testing::kHeader;
+using testing::kTable;
+using testing::Outcome;
+using testing::SnapshotTree;
+using testing::Tags;
+using testing::With;
+
+// kTable with every CR LF a lone LF, as a Linux editor saves it.
+std::string WithLfEnds(std::string text) { return ReplaceAll(text, "\r\n", "\n"); }
+
+class NewPlayerFaultsTest : public ::testing::Test, protected CommandFixture {};
+
+TEST_F(NewPlayerFaultsTest, ATableWithLfEndsGetsAFreeIdInsideItsSectionAndKeepsItsBytes) {
+  struct Case {
+    const char* what;
+    std::string table;
+    Tags tags;
+    std::string installed;  // the table after the install
+    std::string recorded;   // the entry as the ledger records it
+  } cases[] = {
+      {"a weapon in a table of LF lines",
+       WithLfEnds(
+           "<object>\r\n101 blade\r\n1 a\r\n<object_end>\r\n<background>\r\n1\r\n<background_end>\r\n"),
+       With(With(FighterTags(), "Type", "1"), "Name", "Axe"),
+       "<object>\n101 blade\n102 zed\n  sprite\\zed.dat\n1 a\n<object_end>\n<background>\n1\n"
+       "<background_end>\n",
+       "102 zed\r\n  sprite\\zed.dat\r\n"},
+      {"a fighter in a table whose hand-edited lines end in LF",
+       "<object>\r\n1 a\n2 b\n3 c\r\n<object_end>\r\n", FighterTags(),
+       "<object>\r\n1 a\n4 zed\n  sprite\\zed.dat\n2 b\n3 c\r\n<object_end>\r\n",
+       "4 zed\r\n  sprite\\zed.dat\r\n"},
+      {"a last line without a line end", "<object>\n1 a", FighterTags(),
+       "<object>\n1 a\n2 zed\n  sprite\\zed.dat\n", "2 zed\r\n  sprite\\zed.dat\r\n"},
+  };
+  for (const auto& c : cases) {
+    game.Write("Data/Data.txt", c.table);
+    game.Write("Data/InstalledItems.txt", std::string(kHeader) + "\r\n");
+    SetPackage(c.tags);
+    Restart();
+
+    ASSERT_EQ(Install(), Outcome::kEnded) << c.what;
+    EXPECT_EQ(Table(), c.installed) << c.what;
+    // The ledger keeps its own form, which every installer reads.
+    EXPECT_EQ(Ledger(), std::string(kHeader) + "<-------------->\r\n" + c.tags.at("Name") + "\r\n" +
+                            c.recorded + "\r\n")
+        << c.what;
+
+    // Uninstall takes exactly the entry out again: the table is byte for byte as it was.
+    Restart();
+    ASSERT_EQ(Uninstall(), Outcome::kEnded) << c.what;
+    EXPECT_EQ(Table(), c.table.back() == 'a' ? c.table + "\n" : c.table) << c.what;
+  }
+}
+
+TEST_F(NewPlayerFaultsTest, ATableOrPackageInAnotherEncodingOrWithLfEndsNamesTheCause) {
+  struct Case {
+    const char* what;
+    std::string table;
+    std::string config;
+    std::string said;  // the start of the message shown
+  } cases[] = {
+      {"a table with a UTF-8 byte-order mark", "\xEF\xBB\xBF<object>\r\n1 a\r\n<object_end>\r\n",
+       testing::ConfigText(FighterTags()),
+       "The game's table Data\\Data.txt begins with a UTF-8 byte-order mark"},
+      {"a table saved as UTF-16", "\xFF\xFE<\0o\0b\0j\0e\0c\0t\0>\0\r\0\n\0"s,
+       testing::ConfigText(FighterTags()), "The game's table Data\\Data.txt is saved as UTF-16"},
+      {"a package with LF ends", kTable, WithLfEnds(testing::ConfigText(FighterTags())),
+       "The tag Install cannot be read: the package's Config.dat has lines that end in a bare LF"},
+      {"a package saved as UTF-16", kTable, "\xFF\xFE<\0N\0a\0m\0e\0>\0"s,
+       "The tag Install cannot be found. The package's Config.dat is saved as UTF-16"},
+      {"an entry with an LF inside", kTable,
+       testing::ConfigText(With(FighterTags(), "Data", "<id> zed\nsprite\\zed.dat")),
+       "The Data tag of Config.dat has lines that end in a bare LF"},
+  };
+  for (const auto& c : cases) {
+    game.Write("Data/Data.txt", c.table);
+    WriteConfig(c.config);
+    Restart();
+    const auto before = SnapshotTree(game.path());
+
+    ASSERT_EQ(Install(), Outcome::kEnded) << c.what;
+    EXPECT_TRUE(LastMessage().starts_with(c.said)) << c.what << ": " << LastMessage();
+    EXPECT_EQ(SnapshotTree(game.path()), before) << c.what;
+  }
+}
+
+TEST_F(NewPlayerFaultsTest, ASourceThatIsThereDecidesItsKindWhateverItsName) {
+  Package("pic.jpeg", "jpeg bytes");     // a file the name rule takes for a folder
+  Package("sounds.flac", "flac bytes");  // likewise
+  Package("v1.bmp/one.bmp", "1");        // a folder the name rule takes for a file
+  SetPackage(With(FighterTags(), "Install",
+                  "pic.jpeg , bg\\pic.jpeg\r\nsounds.flac , sprite\\sounds.flac\r\nv1.bmp , sprite\\v1\r\n"
+                  "zed.dat , sprite\\zed.dat"));
+
+  ASSERT_EQ(Install(), Outcome::kEnded) << LastMessage();
+
+  EXPECT_EQ(game.Read("bg/pic.jpeg"), "jpeg bytes");
+  EXPECT_EQ(game.Read("sprite/sounds.flac"), "flac bytes");
+  EXPECT_EQ(game.Read("sprite/v1/one.bmp"), "1");
+}
+
+TEST_F(NewPlayerFaultsTest, DestinationsThatCannotBeWrittenAreFoundBeforeTheFirstCopy) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::function<void(CommandFixture&)> prepare;
+    std::string said;
+  } cases[] = {
+      {"a file line into a folder that no line makes", "zed.dat , a.dat\r\nzed.dat , music\\zed.dat",
+       [](CommandFixture&) {}, "Error: Path not found\r\nFile: zed.dat\r\nDestination: music\\zed.dat"},
+      {"a folder line below a folder that is missing", "zed.dat , a.dat\r\nSprites , new\\deeper",
+       [](CommandFixture& f) { f.Package("Sprites/one.bmp", "1"); },
+       "Error: Path not found\r\nFile: Sprites\r\nDestination: new\\deeper"},
+      {"a file line onto a folder", "zed.dat , a.dat\r\nzed.dat , sprite", [](CommandFixture&) {},
+       "Error: The destination is a folder\r\nFile: zed.dat\r\nDestination: sprite"},
+      {"a folder line onto a file", "zed.dat , a.dat\r\nSprites , sprite\\zed",
+       [](CommandFixture& f) {
+         f.Package("Sprites/one.bmp", "1");
+         f.game.Write("sprite/zed", "a file");
+       },
+       "Error: The destination is a file, not a folder\r\nFile: Sprites\r\nDestination: sprite\\zed"},
+  };
+  for (const auto& c : cases) {
+    CommandFixture f;
+    c.prepare(f);
+    f.SetPackage(With(FighterTags(), "Install", c.script));
+    const auto before = SnapshotTree(f.game.path());
+
+    ASSERT_EQ(f.Install(), Outcome::kEnded) << c.what;
+    EXPECT_EQ(f.LastMessage(), c.said) << c.what;
+    EXPECT_EQ(SnapshotTree(f.game.path()), before) << c.what;
+  }
+}
+
+TEST_F(NewPlayerFaultsTest, FoldersMadeByEarlierLinesServeTheLinesAfterThem) {
+  Package("Music/theme.wav", "wave");
+  SetPackage(With(FighterTags(), "Install",
+                  "Music , sound\r\nMusic , Sound\\extra\r\nzed.dat , SOUND/extra\\zed.dat"));
+
+  ASSERT_EQ(Install(), Outcome::kEnded) << LastMessage();
+
+  EXPECT_EQ(game.Read("sound/extra/zed.dat"), "zed bytes");
+}
+
+// The machine's files with one failure put in: a read or a copy that fails with a given cause.
+class FailingCopies : public testing::ForwardingFileSystem {
+ public:
+  FailingCopies(FileSystem& inner, RuntimeError error)
+      : ForwardingFileSystem(inner), error_(std::move(error)) {}
+  void CopyFile(const std::string&, const std::string&) override { throw error_; }
+
+ private:
+  RuntimeError error_;
+};
+
+TEST_F(NewPlayerFaultsTest, TheCopyErrorReportGivesTheRealReasonInItsOwnForm) {
+  struct Case {
+    RuntimeError error;
+    std::string reason;
+  } cases[] = {
+      {RuntimeError("Cannot read the file 'a': Permission denied", "Permission denied", false),
+       "Permission denied"},
+      {RuntimeError("Cannot write the file 'b': No space left on device", "No space left on device", false),
+       "No space left on device"},
+      {RuntimeError("Cannot read the file 'c': No such file or directory", "No such file or directory", true),
+       "Path not found"},
+      {RuntimeError("a failure without a cause"), "Path not found"},
+  };
+  for (const auto& c : cases) {
+    FailingCopies failing(fs, c.error);
+    Session on = SessionWith(failing);
+    Restart();
+
+    ASSERT_EQ(CommandFixture::Run(InstallCommand, on), Outcome::kEnded) << c.reason;
+    EXPECT_EQ(LastMessage(), "Error: " + c.reason + "\r\nFile: zed.dat\r\nDestination: sprite\\zed.dat");
+    EXPECT_EQ(Table(), kTable);
+  }
+}
+
+// Settings that cannot be saved, as a settings file left to another user makes them.
+class UnsavableSettings : public testing::MemorySettings {
+ public:
+  void Set(const std::string&, const std::string&, const std::string&, const std::string&) override {
+    throw RuntimeError("The setting cannot be saved to settings.ini.");
+  }
+};
+
+TEST_F(NewPlayerFaultsTest, ASettingThatCannotBeSavedStopsNeitherTheCheckNorTheInstall) {
+  UnsavableSettings unsavable;
+  Session on{window, fs, unsavable, {}, session.filesPath, session.configPath};
+
+  EXPECT_TRUE(CheckPath(on, game.str(), true));
+  ASSERT_EQ(CommandFixture::Run(InstallCommand, on), Outcome::kEnded);
+  EXPECT_EQ(LastMessage(), "The fighter 'Zed' was successfully installed!");
+  EXPECT_TRUE(LedgerHoldsRecord(fs, game.str(), "Zed"));
+}
+
+// The machine's files, where `meanwhile` runs while the lock is being taken: another installer at work.
+class BusyFolder : public testing::ForwardingFileSystem {
+ public:
+  BusyFolder(FileSystem& inner, std::function<void()> meanwhile)
+      : ForwardingFileSystem(inner), meanwhile_(std::move(meanwhile)) {}
+  std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override {
+    if (meanwhile_) std::exchange(meanwhile_, nullptr)();
+    return Inner().LockFile(path, patience);
+  }
+
+ private:
+  std::function<void()> meanwhile_;
+};
+
+TEST_F(NewPlayerFaultsTest, AnInstallFromASecondWindowAfterTheFirstIsRefusedWithNothingChanged) {
+  // Both windows were opened before either installed: both offer Install.
+  ASSERT_FALSE(IsInstalled(session));
+  std::map<std::string, std::string> afterFirst;
+  BusyFolder busy(fs, [&] {
+    CommandFixture first;
+    first.Package("zed.dat", "zed bytes");
+    Session firstOn = first.SessionWith(fs);
+    firstOn.window.SetPath(game.str());
+    ASSERT_EQ(CommandFixture::Run(InstallCommand, firstOn), Outcome::kEnded);
+    afterFirst = SnapshotTree(game.path());
+  });
+  Session second = SessionWith(busy);
+
+  ASSERT_EQ(CommandFixture::Run(InstallCommand, second), Outcome::kEnded);
+
+  EXPECT_EQ(LastMessage(), AlreadyInstalledText("Zed"));
+  EXPECT_EQ(SplitParts(RebuildText(Ledger())).size(), 2u);
+  EXPECT_EQ(SnapshotTree(game.path()), afterFirst);
+}
+
+TEST_F(NewPlayerFaultsTest, AnUninstallWhoseRecordWentWhileItWaitedForTheLockChangesNothing) {
+  ASSERT_EQ(Install(), Outcome::kEnded);
+  Restart();
+  const std::string table = Table();
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;  // what another installer does while this one waits
+  } cases[] = {
+      {"the ledger removed", [&] { std::filesystem::remove(game.path() / "Data" / "InstalledItems.txt"); }},
+      {"the record removed", [&] { game.Write("Data/InstalledItems.txt", std::string(kHeader) + "\r\n"); }},
+  };
+  for (const auto& c : cases) {
+    game.Write("Data/Data.txt", table);
+    game.Write("Data/InstalledItems.txt", std::string(kHeader) + "<-------------->\r\nZed\r\n3 zed\r\n\r\n");
+    Restart();
+    BusyFolder busy(fs, c.meanwhile);
+    Session on = SessionWith(busy);
+
+    ASSERT_EQ(CommandFixture::Run(UninstallCommand, on), Outcome::kEnded) << c.what;
+    EXPECT_EQ(LastMessage(), "The item 'Zed' is not installed in this game folder.") << c.what;
+    EXPECT_EQ(Table(), table) << c.what;
+  }
+}
+
+#if defined(_WIN32)
+TEST_F(NewPlayerFaultsTest, ALedgerMarkedHiddenStillCountsForTheInstalledCheck) {
+  ASSERT_EQ(Install(), Outcome::kEnded);
+  Restart();
+  const std::string ledger = (game.path() / "Data" / "InstalledItems.txt").string();
+  for (const DWORD attributes : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+    ASSERT_TRUE(::SetFileAttributesA(ledger.c_str(), attributes));
+    EXPECT_TRUE(IsInstalled(session)) << attributes;
+    EXPECT_FALSE(window.installEnabled) << attributes;
+    EXPECT_TRUE(window.uninstallEnabled) << attributes;
+  }
+  ::SetFileAttributesA(ledger.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#endif
+
+}  // namespace
+}  // namespace bnx
