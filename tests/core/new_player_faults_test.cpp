@@ -279,6 +279,85 @@ TEST_F(NewPlayerFaultsTest, AnUninstallWhoseRecordWentWhileItWaitedForTheLockCha
   }
 }
 
+// Makes `link` a symbolic link to `target`, an existing file or folder. Wine's Windows calls cannot make
+// one, so there the system's own ln makes it, on the folders' Unix paths.
+bool MakeLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+  std::error_code error;
+#if defined(_WIN32)
+  using UnixName = char*(__cdecl*)(const wchar_t*);
+  const auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+  if (unixName == nullptr) {
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+  }
+  char* from = unixName(target.wstring().c_str());
+  char* to = unixName(link.wstring().c_str());
+  std::string command = std::string("ln -s '") + from + "' '" + to + "'";
+  ::HeapFree(::GetProcessHeap(), 0, from);
+  ::HeapFree(::GetProcessHeap(), 0, to);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessA("Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+    return false;
+  }
+  ::WaitForSingleObject(process.hProcess, 10000);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return std::filesystem::exists(link, error);
+#else
+  std::filesystem::create_symlink(target, link, error);
+  return !error;
+#endif
+}
+
+TEST_F(NewPlayerFaultsTest, ACopyThroughALinkOutOfTheGameFolderIsRefusedBeforeAnyChange) {
+  testing::TempFolder outside;
+  outside.MakeFolder("elsewhere");
+  outside.Write("blade.dat", "someone else's file");
+  Package("Blade/blade.sff", "sprite bytes");
+  Package("blade.dat", "blade bytes");
+  struct Case {
+    const char* what;
+    std::filesystem::path link;  // below the game folder
+    std::filesystem::path target;
+    std::string script;
+  } cases[] = {
+      {"a folder line into a linked folder", "sprite/blade", outside.path() / "elsewhere",
+       "Blade , sprite\\blade"},
+      {"a file line into a linked folder", "sprite/blade", outside.path() / "elsewhere",
+       "blade.dat , sprite\\blade\\blade.dat"},
+      {"a file line onto a linked file", "data/blade.dat", outside.path() / "blade.dat",
+       "blade.dat , data\\blade.dat"},
+      {"a folder line onto a linked file in its folder", "sprite/Blade/blade.sff", outside.path() / "blade.dat",
+       "Blade , sprite\\Blade"},
+  };
+  for (const auto& c : cases) {
+    CommandFixture f;
+    f.game.MakeFolder("data");
+    f.game.MakeFolder("sprite/Blade");
+    f.Package("Blade/blade.sff", "sprite bytes");
+    f.Package("blade.dat", "blade bytes");
+    ASSERT_TRUE(MakeLink(c.target, f.game.path() / c.link)) << c.what;
+    f.SetPackage(With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\n" + c.script));
+    const auto before = SnapshotTree(f.game.path());
+    const auto outsideBefore = SnapshotTree(outside.path());
+
+    ASSERT_EQ(f.Install(), Outcome::kEnded) << c.what;
+    EXPECT_TRUE(f.LastMessage().starts_with("The game folder holds a link that leads out of it"))
+        << c.what << ": " << f.LastMessage();
+    EXPECT_EQ(SnapshotTree(outside.path()), outsideBefore) << c.what;
+    EXPECT_EQ(SnapshotTree(f.game.path()), before) << c.what;
+  }
+  // A link that stays inside the game folder is no harm.
+  ASSERT_TRUE(MakeLink(game.path() / "bg", game.path() / "sprite" / "alias"));
+  SetPackage(With(FighterTags(), "Install", "Blade , sprite\\alias"));
+  ASSERT_EQ(Install(), Outcome::kEnded) << LastMessage();
+  EXPECT_EQ(game.Read("bg/blade.sff"), "sprite bytes");
+}
+
 #if defined(_WIN32)
 TEST_F(NewPlayerFaultsTest, ALedgerMarkedHiddenStillCountsForTheInstalledCheck) {
   ASSERT_EQ(Install(), Outcome::kEnded);

@@ -362,3 +362,28 @@ TEST(TableWithEntry, LeavesATableInItsFormAsTwoRangesAroundTheEntry) {
 
 }  // namespace
 }  // namespace bnx
+
+namespace bnx {
+namespace {
+
+TEST(TableWithoutLines, FindsTheRecordsBlockAcrossAnEmptyLineBesideEqualLinesOfOtherItems) {
+  // The record "7 item", "}" stands with an empty line inside it; the game's and another item's "}"
+  // stand before and after it.
+  struct Case {
+    const char* what;
+    std::string table;
+    std::string result;
+  } cases[] = {
+      {"CR LF lines", "<object>\r\n}\r\n1 game\r\n}\r\n7 item\r\n\r\n}\r\n2 other\r\n}\r\n",
+       "<object>\r\n}\r\n1 game\r\n}\r\n\r\n2 other\r\n}\r\n\r\n"},
+      {"lines ended by a lone CR", "<object>\r}\r1 game\r7 item\r\r}\r2 other\r}\r",
+       "<object>\r\n}\r\n1 game\r\n\r\n2 other\r\n}\r\n\r\n"},
+      {"LF lines", "<object>\n}\n1 game\n7 item\n\n}\n2 other\n}\n", "<object>\n}\n1 game\n\n2 other\n}\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TableWithoutLines(c.table, {"7 item", "}"}).Joined(), c.result) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace bnx
