@@ -12,6 +12,7 @@
 #include "core/ledger.hpp"
 #include "core/text_lines.hpp"
 #include "forwarding_file_system.hpp"
+#include "symbolic_link.hpp"
 
 #if defined(_WIN32)
 #include "platform/windows_api.hpp"
@@ -279,40 +280,6 @@ TEST_F(NewPlayerFaultsTest, AnUninstallWhoseRecordWentWhileItWaitedForTheLockCha
   }
 }
 
-// Makes `link` a symbolic link to `target`, an existing file or folder. Wine's Windows calls cannot make
-// one, so there the system's own ln makes it, on the folders' Unix paths.
-bool MakeLink(const std::filesystem::path& target, const std::filesystem::path& link) {
-  std::error_code error;
-#if defined(_WIN32)
-  using UnixName = char*(__cdecl*)(const wchar_t*);
-  const auto unixName = reinterpret_cast<UnixName>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
-  if (unixName == nullptr) {
-    std::filesystem::create_symlink(target, link, error);
-    return !error;
-  }
-  char* from = unixName(target.wstring().c_str());
-  char* to = unixName(link.wstring().c_str());
-  std::string command = std::string("ln -s '") + from + "' '" + to + "'";
-  ::HeapFree(::GetProcessHeap(), 0, from);
-  ::HeapFree(::GetProcessHeap(), 0, to);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!::CreateProcessA("Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-    return false;
-  }
-  ::WaitForSingleObject(process.hProcess, 10000);
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
-  return std::filesystem::exists(link, error);
-#else
-  std::filesystem::create_symlink(target, link, error);
-  return !error;
-#endif
-}
-
 TEST_F(NewPlayerFaultsTest, ACopyThroughALinkOutOfTheGameFolderIsRefusedBeforeAnyChange) {
   testing::TempFolder outside;
   outside.MakeFolder("elsewhere");
@@ -340,7 +307,7 @@ TEST_F(NewPlayerFaultsTest, ACopyThroughALinkOutOfTheGameFolderIsRefusedBeforeAn
     f.game.MakeFolder("sprite/Blade");
     f.Package("Blade/blade.sff", "sprite bytes");
     f.Package("blade.dat", "blade bytes");
-    ASSERT_TRUE(MakeLink(c.target, f.game.path() / c.link)) << c.what;
+    ASSERT_TRUE(testing::MakeLink(c.target, f.game.path() / c.link)) << c.what;
     f.SetPackage(With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\n" + c.script));
     const auto before = SnapshotTree(f.game.path());
     const auto outsideBefore = SnapshotTree(outside.path());
@@ -352,10 +319,35 @@ TEST_F(NewPlayerFaultsTest, ACopyThroughALinkOutOfTheGameFolderIsRefusedBeforeAn
     EXPECT_EQ(SnapshotTree(f.game.path()), before) << c.what;
   }
   // A link that stays inside the game folder is no harm.
-  ASSERT_TRUE(MakeLink(game.path() / "bg", game.path() / "sprite" / "alias"));
+  ASSERT_TRUE(testing::MakeLink(game.path() / "bg", game.path() / "sprite" / "alias"));
   SetPackage(With(FighterTags(), "Install", "Blade , sprite\\alias"));
   ASSERT_EQ(Install(), Outcome::kEnded) << LastMessage();
   EXPECT_EQ(game.Read("bg/blade.sff"), "sprite bytes");
+}
+
+// The machine's files, noting in order when the lock is taken and which folders are cleaned.
+class NotingCleanUps : public testing::ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  std::vector<std::string> noted;
+  std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override {
+    noted.push_back("lock");
+    return Inner().LockFile(path, patience);
+  }
+  void RemoveStaleTemporaries(const std::string& folder) override {
+    noted.push_back("clean " + folder);
+    Inner().RemoveStaleTemporaries(folder);
+  }
+};
+
+TEST_F(NewPlayerFaultsTest, EachCommandCleansTheDataFolderOfDeadRunsOnceItHoldsTheLock) {
+  for (void (*command)(Session&) : {InstallCommand, UninstallCommand}) {
+    NotingCleanUps noting(fs);
+    Session on = SessionWith(noting);
+    Restart();
+    ASSERT_EQ(CommandFixture::Run(command, on), Outcome::kEnded) << LastMessage();
+    EXPECT_EQ(noting.noted, (std::vector<std::string>{"lock", "clean " + game.str() + "\\Data"}));
+  }
 }
 
 #if defined(_WIN32)
