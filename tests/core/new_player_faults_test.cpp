@@ -298,16 +298,17 @@ TEST_F(NewPlayerFaultsTest, ACopyThroughALinkOutOfTheGameFolderIsRefusedBeforeAn
        "blade.dat , sprite\\blade\\blade.dat"},
       {"a file line onto a linked file", "data/blade.dat", outside.path() / "blade.dat",
        "blade.dat , data\\blade.dat"},
-      {"a folder line onto a linked file in its folder", "sprite/Blade/blade.sff", outside.path() / "blade.dat",
-       "Blade , sprite\\Blade"},
+      {"a folder line onto a linked file in its folder", "sprite/hero/blade.sff",
+       outside.path() / "blade.dat", "Blade , sprite\\hero"},
   };
   for (const auto& c : cases) {
     CommandFixture f;
     f.game.MakeFolder("data");
-    f.game.MakeFolder("sprite/Blade");
+    f.game.MakeFolder("sprite/hero");
     f.Package("Blade/blade.sff", "sprite bytes");
     f.Package("blade.dat", "blade bytes");
-    ASSERT_TRUE(testing::MakeLink(c.target, f.game.path() / c.link)) << c.what;
+    const testing::SymbolicLink link(c.target, f.game.path() / c.link);
+    ASSERT_TRUE(link.made()) << c.what;
     f.SetPackage(With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\n" + c.script));
     const auto before = SnapshotTree(f.game.path());
     const auto outsideBefore = SnapshotTree(outside.path());
@@ -319,7 +320,8 @@ TEST_F(NewPlayerFaultsTest, ACopyThroughALinkOutOfTheGameFolderIsRefusedBeforeAn
     EXPECT_EQ(SnapshotTree(f.game.path()), before) << c.what;
   }
   // A link that stays inside the game folder is no harm.
-  ASSERT_TRUE(testing::MakeLink(game.path() / "bg", game.path() / "sprite" / "alias"));
+  const testing::SymbolicLink alias(game.path() / "bg", game.path() / "sprite" / "alias");
+  ASSERT_TRUE(alias.made());
   SetPackage(With(FighterTags(), "Install", "Blade , sprite\\alias"));
   ASSERT_EQ(Install(), Outcome::kEnded) << LastMessage();
   EXPECT_EQ(game.Read("bg/blade.sff"), "sprite bytes");

@@ -37,9 +37,9 @@ TEST_F(FileSystemChecksPosixTest, CaseIsIgnoredForTheLettersAloneUpToTheirEdges)
     const char* asked;
     bool found;
   } cases[] = {
-      {"z", "Z", true},  {"Z", "z", true},  {"a", "A", true},  {"A", "a", true},  {"[", "{", false},
-      {"{", "[", false}, {"@", "`", false}, {"`", "@", false}, {"]", "}", false}, {"^", "~", false},
-      {"_", "\x7f", false},
+      {"z", "Z", true},  {"Z", "z", true},  {"a", "A", true},     {"A", "a", true},
+      {"[", "{", false}, {"{", "[", false}, {"@", "`", false},    {"`", "@", false},
+      {"]", "}", false}, {"^", "~", false}, {"_", "\x7f", false},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -110,11 +110,16 @@ TEST_F(FileSystemChecksPosixTest, APathLiesInsideAFolderOnlyWhereItsLinksLeadIns
     std::string path;
     bool inside;
   } cases[] = {
-      {At("game\\sprite\\new.bmp"), true},  {At("game\\Sprite\\deeper\\new.bmp"), true},
-      {At("game\\in\\x.bmp"), true},        {At("game"), true},
-      {At("game\\out"), false},             {At("game\\out\\x.bmp"), false},
-      {At("game\\OUT\\deeper\\x.bmp"), false}, {At("game\\nowhere"), false},
-      {At("elsewhere\\x.bmp"), false},      {At("gamer\\x.bmp"), false},
+      {At("game\\sprite\\new.bmp"), true},
+      {At("game\\Sprite\\deeper\\new.bmp"), true},
+      {At("game\\in\\x.bmp"), true},
+      {At("game"), true},
+      {At("game\\out"), false},
+      {At("game\\out\\x.bmp"), false},
+      {At("game\\OUT\\deeper\\x.bmp"), false},
+      {At("game\\nowhere"), false},
+      {At("elsewhere\\x.bmp"), false},
+      {At("gamer\\x.bmp"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(fs.LiesInside(c.path, game), c.inside) << c.path;
   // A game folder reached through a link of its own is followed too.
@@ -141,9 +146,9 @@ TEST_F(FileSystemChecksPosixTest, TheTemporaryFilesOfRunsNoLongerAliveAreRemoved
   const std::string living = TemporaryName("data.txt", alive, 0);
   const std::string own = TemporaryName("data.txt", ::getpid(), 0);
   const std::string dead = TemporaryName("data.txt", killed, 7);
-  for (const std::string& name : {living, own, dead, std::string(".notes.bnx-x-1"),
-                                  "data.txt.bnx-" + std::to_string(killed) + "-1",
-                                  std::string(".data.txt.bnx-") + std::to_string(killed)}) {
+  for (const std::string& name :
+       {living, own, dead, std::string(".notes.bnx-x-1"), "data.txt.bnx-" + std::to_string(killed) + "-1",
+        std::string(".data.txt.bnx-") + std::to_string(killed)}) {
     temp.Write("Data/" + name, "kept?");
   }
   const auto before = testing::SnapshotTree(temp.path());
@@ -156,7 +161,8 @@ TEST_F(FileSystemChecksPosixTest, TheTemporaryFilesOfRunsNoLongerAliveAreRemoved
   std::map<std::string, std::string> expected = before;
   for (auto it = expected.begin(); it != expected.end();) {
     const std::string name = std::filesystem::path(it->first).filename().string();
-    it = name.starts_with(".data.txt.bnx-" + std::to_string(killed) + "-") ? expected.erase(it) : std::next(it);
+    it = name.starts_with(".data.txt.bnx-" + std::to_string(killed) + "-") ? expected.erase(it)
+                                                                           : std::next(it);
   }
   EXPECT_EQ(expected.size(), 7u);
   EXPECT_EQ(testing::SnapshotTree(temp.path()), expected);

@@ -4,8 +4,20 @@
 
 namespace bnx::testing {
 
-// Makes `link` a symbolic link to `target`, an existing file or folder; false when the system cannot.
-// Wine's Windows calls cannot make one, so there the system's own ln makes it, on the Unix paths.
-bool MakeLink(const std::filesystem::path& target, const std::filesystem::path& link);
+// A symbolic link `link` to `target`, an existing file or folder, removed again at the end; made() is
+// false when the system cannot make one. Wine's Windows calls cannot make one, so there the system's own
+// ln makes it, on the Unix paths.
+class SymbolicLink {
+ public:
+  SymbolicLink(const std::filesystem::path& target, const std::filesystem::path& link);
+  ~SymbolicLink();
+  SymbolicLink(const SymbolicLink&) = delete;
+  SymbolicLink& operator=(const SymbolicLink&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  std::filesystem::path link_;
+  bool made_ = false;
+};
 
 }  // namespace bnx::testing

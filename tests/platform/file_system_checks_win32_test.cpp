@@ -1,0 +1,127 @@
+// The Windows file layer's checks and clean-ups around the commands' writes: files whatever their
+// attributes, the real place of a path, paths as Windows has them, and what killed runs leave behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/errors.hpp"
+#include "platform/win32_file_system.hpp"
+#include "platform/windows_api.hpp"
+#include "symbolic_link.hpp"
+#include "temp_folder.hpp"
+
+namespace bnx {
+namespace {
+
+using testing::TempFolder;
+
+class FileSystemChecksWin32Test : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
+      ::SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+  }
+  std::string At(const std::string& relative) const { return temp.str() + "\\" + relative; }
+  TempFolder temp;
+  Win32FileSystem fs;
+};
+
+TEST_F(FileSystemChecksWin32Test, AFileCountsWhateverItsAttributesWhereAskedSo) {
+  temp.Write("Data/InstalledItems.txt", "ledger");
+  temp.MakeFolder("Data/folder");
+  struct Case {
+    DWORD attributes;
+    bool ordinary;
+  } cases[] = {{FILE_ATTRIBUTE_NORMAL, true},
+               {FILE_ATTRIBUTE_HIDDEN, false},
+               {FILE_ATTRIBUTE_SYSTEM, false},
+               {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY, false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(::SetFileAttributesA(At("Data\\InstalledItems.txt").c_str(), c.attributes));
+    EXPECT_EQ(fs.IsOrdinaryFile(At("Data\\InstalledItems.txt")), c.ordinary) << c.attributes;
+    EXPECT_TRUE(fs.IsFileEvenHidden(At("data\\installeditems.txt"))) << c.attributes;
+  }
+  EXPECT_FALSE(fs.IsFileEvenHidden(At("Data\\folder")));
+  EXPECT_FALSE(fs.IsFileEvenHidden(At("Data\\missing.txt")));
+}
+
+TEST_F(FileSystemChecksWin32Test, FailuresTellTheirCauseAndShowThePathAsWindowsHasIt) {
+  temp.Write("Data/Data.txt", "table");
+  EXPECT_EQ(fs.DisplayPath(temp.str() + "/data/DATA.TXT"), temp.str() + "\\Data\\Data.txt");
+  EXPECT_EQ(fs.DisplayPath(temp.str() + "/data/New/x.txt"), temp.str() + "\\Data\\New\\x.txt");
+  try {
+    fs.ReadFile(temp.str() + "/data/missing.txt");
+    FAIL() << "no error";
+  } catch (const RuntimeError& error) {
+    EXPECT_TRUE(std::string(error.what())
+                    .starts_with("Cannot read the file '" + temp.str() + "\\Data\\missing.txt': "))
+        << error.what();
+    EXPECT_TRUE(error.Missing());
+    EXPECT_FALSE(error.Cause().empty());
+  }
+}
+
+TEST_F(FileSystemChecksWin32Test, APathLiesInsideAFolderOnlyWhereItsLinksLeadInside) {
+  temp.MakeFolder("game/sprite");
+  temp.MakeFolder("elsewhere");
+  const testing::SymbolicLink out(temp.path() / "elsewhere", temp.path() / "game" / "out");
+  const testing::SymbolicLink in(temp.path() / "game" / "sprite", temp.path() / "game" / "in");
+  ASSERT_TRUE(out.made() && in.made());
+  struct Case {
+    std::string path;
+    bool inside;
+  } cases[] = {
+      {At("game\\sprite\\new.bmp"), true},
+      {At("game\\SPRITE\\deeper\\new.bmp"), true},
+      {At("game\\in\\x.bmp"), true},
+      {At("game"), true},
+      {At("game\\out"), false},
+      {At("game\\out\\x.bmp"), false},
+      {At("elsewhere\\x.bmp"), false},
+      {At("gamer\\x.bmp"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs.LiesInside(c.path, At("game")), c.inside) << c.path;
+}
+
+TEST_F(FileSystemChecksWin32Test, TheTemporaryFilesOfRunsNoLongerAliveAreRemovedAndNothingElse) {
+  temp.Write("Data/Data.txt", "table");
+  // Process ids are multiples of four: this one belongs to no process.
+  const unsigned long dead = 0x7ffffff0;
+  const std::string names[] = {Win32TemporaryName("Data.txt", dead, 3),
+                               Win32TemporaryName("Data.txt", ::GetCurrentProcessId(), 0), "Data.txt.bnx-x-1",
+                               "notes.txt"};
+  for (const std::string& name : names) temp.Write("Data/" + name, "kept?");
+  ASSERT_TRUE(
+      ::SetFileAttributesA(At("Data\\" + names[0]).c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  auto expected = testing::SnapshotTree(temp.path());
+  expected.erase("Data/" + names[0]);
+
+  fs.RemoveStaleTemporaries(At("Data"));
+
+  EXPECT_EQ(testing::SnapshotTree(temp.path()), expected);
+}
+
+TEST_F(FileSystemChecksWin32Test, AWriteNamesItsTemporaryFileAfterItsProcessAndLeavesNoneBehind) {
+  temp.Write("Data/Data.txt", "table");
+  {
+    auto write = fs.PrepareWrite(At("Data\\Data.txt"), {std::string_view("new")});
+    const std::string own = Win32TemporaryName("Data.txt", ::GetCurrentProcessId(), 0);
+    bool named = false;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path() / "Data")) {
+      const auto writer = Win32TemporaryWriter(entry.path().filename().string());
+      named = named || (writer && *writer == ::GetCurrentProcessId());
+    }
+    EXPECT_TRUE(named) << own;
+    // A live run's file stays where a clean-up runs meanwhile.
+    fs.RemoveStaleTemporaries(At("Data"));
+    write->Commit();
+  }
+  EXPECT_EQ(testing::SnapshotTree(temp.path()),
+            (std::map<std::string, std::string>{{"Data/", ""}, {"Data/Data.txt", "new"}}));
+}
+
+}  // namespace
+}  // namespace bnx
