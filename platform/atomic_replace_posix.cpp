@@ -1,5 +1,4 @@
 #include "platform/atomic_replace_posix.hpp"
-#include "platform/file_system_posix.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 
 #include "core/errors.hpp"
+#include "platform/file_system_posix.hpp"
 #include "platform/mapped_view.hpp"
 #include "platform/owned_handle_posix.hpp"
 #include "platform/path_resolution_posix.hpp"

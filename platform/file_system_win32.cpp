@@ -141,7 +141,8 @@ void Win32FileSystem::CreateFolder(const std::string& path) {
 void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
   RefuseReadOnly(to, AttributesOf(to));
   const DWORD error = WithRetry(retry_, [&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
-  if (error != ERROR_SUCCESS) FailWith("Cannot copy the file '" + DisplayedWin32Path(from) + "' to", to, error);
+  if (error != ERROR_SUCCESS)
+    FailWith("Cannot copy the file '" + DisplayedWin32Path(from) + "' to", to, error);
 }
 
 std::string Win32FileSystem::ReadFile(const std::string& path) {
@@ -212,7 +213,8 @@ std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& 
   for (int attempt = 0; created == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
     temp = folder + (IsSeparator(folder.back()) ? "" : "\\") +
            Win32TemporaryName(name, ::GetCurrentProcessId(), counter.fetch_add(1));
-    created = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    created =
+        ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (created == INVALID_HANDLE_VALUE) FailWith("Cannot write the file", path, ::GetLastError());
@@ -223,8 +225,9 @@ std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& 
   if (!::FlushFileBuffers(file.get())) FailWith("Cannot write the file", path, ::GetLastError());
   if (!file.Close()) FailWith("Cannot write the file", path, ::GetLastError());
   if (oldAttributes != INVALID_FILE_ATTRIBUTES) {
-    ::SetFileAttributesA(temp.c_str(), (oldAttributes & kKeptAttributes) == 0 ? FILE_ATTRIBUTE_NORMAL
-                                                                      : oldAttributes & kKeptAttributes);
+    ::SetFileAttributesA(temp.c_str(), (oldAttributes & kKeptAttributes) == 0
+                                           ? FILE_ATTRIBUTE_NORMAL
+                                           : oldAttributes & kKeptAttributes);
   }
   return write;
 }

@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "platform/last_error.hpp"
 #include "platform/file_system_win32.hpp"
+#include "platform/last_error.hpp"
 #include "platform/windows_api.hpp"
 
 namespace bnx {

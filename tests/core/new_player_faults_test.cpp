@@ -6,12 +6,12 @@
 #include <functional>
 #include <utility>
 
-#include "command_fixture.hpp"
 #include "core/game_folder.hpp"
 #include "core/install_preflight.hpp"
 #include "core/ledger.hpp"
 #include "core/text_lines.hpp"
 #include "forwarding_file_system.hpp"
+#include "installer_fixture.hpp"
 #include "symbolic_link.hpp"
 
 #if defined(_WIN32)
@@ -22,11 +22,12 @@ namespace bnx {
 namespace {
 
 using namespace std::string_literals;
-using testing::CommandFixture;
 using testing::FighterTags;
+using testing::InstallerFixture;
 using testing::kHeader;
 using testing::kTable;
 using testing::Outcome;
+using testing::RunCommand;
 using testing::SnapshotTree;
 using testing::Tags;
 using testing::With;
@@ -34,7 +35,10 @@ using testing::With;
 // kTable with every CR LF a lone LF, as a Linux editor saves it.
 std::string WithLfEnds(std::string text) { return ReplaceAll(text, "\r\n", "\n"); }
 
-class NewPlayerFaultsTest : public ::testing::Test, protected CommandFixture {};
+class NewPlayerFaultsTest : public ::testing::Test, protected InstallerFixture {
+ protected:
+  NewPlayerFaultsTest() : InstallerFixture(FighterTags()) {}
+};
 
 TEST_F(NewPlayerFaultsTest, ATableWithLfEndsGetsAFreeIdInsideItsSectionAndKeepsItsBytes) {
   struct Case {
@@ -129,25 +133,25 @@ TEST_F(NewPlayerFaultsTest, DestinationsThatCannotBeWrittenAreFoundBeforeTheFirs
   struct Case {
     const char* what;
     std::string script;
-    std::function<void(CommandFixture&)> prepare;
+    std::function<void(InstallerFixture&)> prepare;
     std::string said;
   } cases[] = {
       {"a file line into a folder that no line makes", "zed.dat , a.dat\r\nzed.dat , music\\zed.dat",
-       [](CommandFixture&) {}, "Error: Path not found\r\nFile: zed.dat\r\nDestination: music\\zed.dat"},
+       [](InstallerFixture&) {}, "Error: Path not found\r\nFile: zed.dat\r\nDestination: music\\zed.dat"},
       {"a folder line below a folder that is missing", "zed.dat , a.dat\r\nSprites , new\\deeper",
-       [](CommandFixture& f) { f.Package("Sprites/one.bmp", "1"); },
+       [](InstallerFixture& f) { f.Package("Sprites/one.bmp", "1"); },
        "Error: Path not found\r\nFile: Sprites\r\nDestination: new\\deeper"},
-      {"a file line onto a folder", "zed.dat , a.dat\r\nzed.dat , sprite", [](CommandFixture&) {},
+      {"a file line onto a folder", "zed.dat , a.dat\r\nzed.dat , sprite", [](InstallerFixture&) {},
        "Error: The destination is a folder\r\nFile: zed.dat\r\nDestination: sprite"},
       {"a folder line onto a file", "zed.dat , a.dat\r\nSprites , sprite\\zed",
-       [](CommandFixture& f) {
+       [](InstallerFixture& f) {
          f.Package("Sprites/one.bmp", "1");
          f.game.Write("sprite/zed", "a file");
        },
        "Error: The destination is a file, not a folder\r\nFile: Sprites\r\nDestination: sprite\\zed"},
   };
   for (const auto& c : cases) {
-    CommandFixture f;
+    InstallerFixture f(FighterTags());
     c.prepare(f);
     f.SetPackage(With(FighterTags(), "Install", c.script));
     const auto before = SnapshotTree(f.game.path());
@@ -197,7 +201,7 @@ TEST_F(NewPlayerFaultsTest, TheCopyErrorReportGivesTheRealReasonInItsOwnForm) {
     Session on = SessionWith(failing);
     Restart();
 
-    ASSERT_EQ(CommandFixture::Run(InstallCommand, on), Outcome::kEnded) << c.reason;
+    ASSERT_EQ(RunCommand(InstallCommand, on).kind, Outcome::kEnded) << c.reason;
     EXPECT_EQ(LastMessage(), "Error: " + c.reason + "\r\nFile: zed.dat\r\nDestination: sprite\\zed.dat");
     EXPECT_EQ(Table(), kTable);
   }
@@ -216,19 +220,19 @@ TEST_F(NewPlayerFaultsTest, ASettingThatCannotBeSavedStopsNeitherTheCheckNorTheI
   Session on{window, fs, unsavable, {}, session.filesPath, session.configPath};
 
   EXPECT_TRUE(CheckPath(on, game.str(), true));
-  ASSERT_EQ(CommandFixture::Run(InstallCommand, on), Outcome::kEnded);
+  ASSERT_EQ(RunCommand(InstallCommand, on).kind, Outcome::kEnded);
   EXPECT_EQ(LastMessage(), "The fighter 'Zed' was successfully installed!");
   EXPECT_TRUE(LedgerHoldsRecord(fs, game.str(), "Zed"));
 }
 
-// The machine's files, where `meanwhile` runs while the lock is being taken: another installer at work.
+// The machine's files, where `meanwhile` runs when the lock is first tried: another installer at work.
 class BusyFolder : public testing::ForwardingFileSystem {
  public:
   BusyFolder(FileSystem& inner, std::function<void()> meanwhile)
       : ForwardingFileSystem(inner), meanwhile_(std::move(meanwhile)) {}
-  std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override {
+  std::unique_ptr<FileLock> TryLockFile(const std::string& path) override {
     if (meanwhile_) std::exchange(meanwhile_, nullptr)();
-    return Inner().LockFile(path, patience);
+    return Inner().TryLockFile(path);
   }
 
  private:
@@ -240,16 +244,13 @@ TEST_F(NewPlayerFaultsTest, AnInstallFromASecondWindowAfterTheFirstIsRefusedWith
   ASSERT_FALSE(IsInstalled(session));
   std::map<std::string, std::string> afterFirst;
   BusyFolder busy(fs, [&] {
-    CommandFixture first;
-    first.Package("zed.dat", "zed bytes");
-    Session firstOn = first.SessionWith(fs);
-    firstOn.window.SetPath(game.str());
-    ASSERT_EQ(CommandFixture::Run(InstallCommand, firstOn), Outcome::kEnded);
+    InstallerFixture first(*this, "First", FighterTags());
+    ASSERT_EQ(first.Install(), Outcome::kEnded);
     afterFirst = SnapshotTree(game.path());
   });
   Session second = SessionWith(busy);
 
-  ASSERT_EQ(CommandFixture::Run(InstallCommand, second), Outcome::kEnded);
+  ASSERT_EQ(RunCommand(InstallCommand, second).kind, Outcome::kEnded);
 
   EXPECT_EQ(LastMessage(), AlreadyInstalledText("Zed"));
   EXPECT_EQ(SplitParts(RebuildText(Ledger())).size(), 2u);
@@ -274,7 +275,7 @@ TEST_F(NewPlayerFaultsTest, AnUninstallWhoseRecordWentWhileItWaitedForTheLockCha
     BusyFolder busy(fs, c.meanwhile);
     Session on = SessionWith(busy);
 
-    ASSERT_EQ(CommandFixture::Run(UninstallCommand, on), Outcome::kEnded) << c.what;
+    ASSERT_EQ(RunCommand(UninstallCommand, on).kind, Outcome::kEnded) << c.what;
     EXPECT_EQ(LastMessage(), "The item 'Zed' is not installed in this game folder.") << c.what;
     EXPECT_EQ(Table(), table) << c.what;
   }
@@ -302,7 +303,7 @@ TEST_F(NewPlayerFaultsTest, ACopyThroughALinkOutOfTheGameFolderIsRefusedBeforeAn
        outside.path() / "blade.dat", "Blade , sprite\\hero"},
   };
   for (const auto& c : cases) {
-    CommandFixture f;
+    InstallerFixture f(FighterTags());
     f.game.MakeFolder("data");
     f.game.MakeFolder("sprite/hero");
     f.Package("Blade/blade.sff", "sprite bytes");
@@ -332,9 +333,9 @@ class NotingCleanUps : public testing::ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
   std::vector<std::string> noted;
-  std::unique_ptr<FileLock> LockFile(const std::string& path, std::chrono::milliseconds patience) override {
+  std::unique_ptr<FileLock> TryLockFile(const std::string& path) override {
     noted.push_back("lock");
-    return Inner().LockFile(path, patience);
+    return Inner().TryLockFile(path);
   }
   void RemoveStaleTemporaries(const std::string& folder) override {
     noted.push_back("clean " + folder);
@@ -347,7 +348,7 @@ TEST_F(NewPlayerFaultsTest, EachCommandCleansTheDataFolderOfDeadRunsOnceItHoldsT
     NotingCleanUps noting(fs);
     Session on = SessionWith(noting);
     Restart();
-    ASSERT_EQ(CommandFixture::Run(command, on), Outcome::kEnded) << LastMessage();
+    ASSERT_EQ(RunCommand(command, on).kind, Outcome::kEnded) << LastMessage();
     EXPECT_EQ(noting.noted, (std::vector<std::string>{"lock", "clean " + game.str() + "\\Data"}));
   }
 }

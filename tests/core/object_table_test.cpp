@@ -342,7 +342,8 @@ TEST(TableEdits, AgreeWithTheReferenceModelOnAnyTable) {
           << what;
     }
     for (const Lines& record : recorded) {
-      ASSERT_EQ(TableWithoutLines(bytes, record).Joined(), join(reference::RemoveLines(split, record))) << what;
+      ASSERT_EQ(TableWithoutLines(bytes, record).Joined(), join(reference::RemoveLines(split, record)))
+          << what;
     }
   }
 }

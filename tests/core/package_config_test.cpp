@@ -41,7 +41,8 @@ TEST_F(GetConfigTest, CutsTheValueBetweenItsTagsFromTheFileAsRead) {
       {"tags in any order, comments outside", "note\r\n<Type>\r\n1\r\n</Type>\r\n<Name>\r\nX\r\n</Name>",
        "Type", "1"},
       {"lone CR ends a line", "<Name>\rHero\r</Name>\r", "Name", "Hero"},
-      {"lone LF inside a value is an ordinary character", "<Name>\r\nHe\nro\r\n</Name>\r\n", "Name", "He\nro"},
+      {"lone LF inside a value is an ordinary character", "<Name>\r\nHe\nro\r\n</Name>\r\n", "Name",
+       "He\nro"},
       {"8-bit bytes untouched", "<Name>\r\n\xE9\xF0\xE9\r\n</Name>\r\n", "Name", "\xE9\xF0\xE9"},
   };
   for (const auto& c : cases) {

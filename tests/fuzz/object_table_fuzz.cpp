@@ -96,9 +96,10 @@ void CheckTableWithLoneLfs(std::string_view bytes, int itemType, std::string_vie
   BNX_FUZZ_CHECK(SplitAtEveryBreak(after) == *reference::InsertEntry(lines, itemType, entry));
   // Its own lines, none of them empty or in the table, come out again and leave the very bytes.
   const Lines entryLines = bnx::SplitAt(entry, bnx::kCrLf);
-  const bool fresh = !entry.empty() && std::none_of(entryLines.begin(), entryLines.end(), [&](const auto& line) {
-    return line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end();
-  });
+  const bool fresh =
+      !entry.empty() && std::none_of(entryLines.begin(), entryLines.end(), [&](const auto& line) {
+        return line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end();
+      });
   if (fresh && (bytes.back() == '\n' || bytes.back() == '\r')) {
     BNX_FUZZ_CHECK(bnx::TableWithoutLines(after, entryLines).Joined() == bytes);
   }

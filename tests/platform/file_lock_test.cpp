@@ -58,8 +58,8 @@ TEST_F(FileLockTest, AFolderThatIsNotThereRaisesARuntimeErrorNamingTheFile) {
     FAIL() << "no error";
   } catch (const RuntimeError& error) {
     // The path as the file system has it, with its own separators.
-    EXPECT_NE(std::string(error.what()).find("Cannot open the lock file '" + fs.DisplayPath(At("Missing\\x.lock")) +
-                                             "'"),
+    EXPECT_NE(std::string(error.what())
+                  .find("Cannot open the lock file '" + fs.DisplayPath(At("Missing\\x.lock")) + "'"),
               std::string::npos)
         << error.what();
   }

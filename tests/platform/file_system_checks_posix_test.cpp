@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/errors.hpp"
-#include "platform/posix_file_system.hpp"
+#include "platform/file_system_posix.hpp"
 #include "temp_folder.hpp"
 
 namespace bnx {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/errors.hpp"
-#include "platform/win32_file_system.hpp"
+#include "platform/file_system_win32.hpp"
 #include "platform/windows_api.hpp"
 #include "symbolic_link.hpp"
 #include "temp_folder.hpp"
