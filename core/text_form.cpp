@@ -21,8 +21,19 @@ std::string Utf16Words() {
 }
 
 bool HasBareLf(std::string_view bytes) {
-  for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
-    if (at == 0 || bytes[at - 1] != '\r') return true;
+  if (bytes.empty()) return false;
+  if (bytes[0] == '\n') return true;
+  // Counted without a branch per byte, block by block, so that the compiler can test many bytes at once
+  // and a big table of CR LF lines costs one quick pass.
+  const char* data = bytes.data();
+  constexpr std::size_t kBlock = 4096;
+  for (std::size_t start = 1; start < bytes.size(); start += kBlock) {
+    const std::size_t end = std::min(bytes.size(), start + kBlock);
+    std::size_t bare = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      bare += static_cast<std::size_t>((data[i] == '\n') & (data[i - 1] != '\r'));
+    }
+    if (bare != 0) return true;
   }
   return false;
 }
