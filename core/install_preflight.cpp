@@ -100,9 +100,12 @@ std::optional<std::string> CheckFolderLine(FileSystem& fs, Destinations& destina
   } catch (const RuntimeError& error) {
     return CopyErrorText(line.source, line.destination, CopyFailureReason(error));
   }
-  // A file already there may itself be a link out of the game folder.
+  // A file already there may itself be a link out of the game folder; a new name in a folder that lies
+  // inside stays inside, so only the names that are there are followed.
   for (const std::string& name : names) {
-    if (auto outside = destinations.Outside(text, to + "\\" + name)) return outside;
+    const std::string target = to + "\\" + name;
+    if (!fs.Exists(target)) continue;
+    if (auto outside = destinations.Outside(text, target)) return outside;
   }
   return std::nullopt;
 }
