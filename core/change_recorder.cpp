@@ -73,6 +73,22 @@ bool ChangeRecorder::IsOrdinaryFile(const std::string& path) {
   return dryFiles_.contains(path) || inner_.IsOrdinaryFile(path);
 }
 
+bool ChangeRecorder::IsFileEvenHidden(const std::string& path) {
+  return dryFiles_.contains(path) || inner_.IsFileEvenHidden(path);
+}
+
+void ChangeRecorder::ProbeWrite(const std::string& path) { inner_.ProbeWrite(path); }
+
+bool ChangeRecorder::LiesInside(const std::string& path, const std::string& folder) {
+  return inner_.LiesInside(path, folder);
+}
+
+std::string ChangeRecorder::DisplayPath(const std::string& path) { return inner_.DisplayPath(path); }
+
+void ChangeRecorder::RemoveStaleTemporaries(const std::string& folder) {
+  if (mode_ == Mode::kApply) inner_.RemoveStaleTemporaries(folder);
+}
+
 bool ChangeRecorder::IsFolder(const std::string& path) {
   return dryFolders_.contains(path) || inner_.IsFolder(path);
 }

@@ -41,6 +41,7 @@ class ChangeRecorder final : public FileSystem {
   bool Exists(const std::string& path) override;
   bool IsOrdinaryFile(const std::string& path) override;
   bool IsFolder(const std::string& path) override;
+  bool IsFileEvenHidden(const std::string& path) override;
   std::vector<std::string> ListEntries(const std::string& folder) override;
   std::vector<std::string> ListFiles(const std::string& folder) override;
   std::vector<std::string> ListHidden(const std::string& folder) override;
@@ -53,6 +54,11 @@ class ChangeRecorder final : public FileSystem {
   std::unique_ptr<FileView> ViewFile(const std::string& path) override;
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                               std::vector<std::string_view> pieces) override;
+  // The checks and the clean-up of a command pass on as they are; a dry run cleans nothing up.
+  void ProbeWrite(const std::string& path) override;
+  bool LiesInside(const std::string& path, const std::string& folder) override;
+  std::string DisplayPath(const std::string& path) override;
+  void RemoveStaleTemporaries(const std::string& folder) override;
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;
 
  private:

@@ -46,7 +46,7 @@ Package ReadPackage(Session& session) {
   // The ledger would record such a line as one, while the game and a table with lone LFs take it for
   // two: no uninstall could find it again.
   if (HasBareLf(entryTemplate)) {
-    ShowErrorAndEnd(session, "The Data tag of Config.dat " + BareLfWords() + ".");
+    ShowErrorAndEnd(session, "The Data tag of Config.dat " + BareLfWords() + ".", Verdict::kPackageFault);
   }
   return {std::move(script), std::move(entryTemplate), itemType, std::move(name)};
 }
@@ -151,7 +151,7 @@ void InstallCommand(Session& session) {
     const auto lock = LockGameFolder(session, gameFolder);
     // Another window of the installer may have installed the item while this one waited.
     if (LedgerHoldsRecord(session.fs, gameFolder, package.name))
-      ShowErrorAndEnd(session, AlreadyInstalledText(package.name));
+      ShowErrorAndEnd(session, AlreadyInstalledText(package.name), Verdict::kAlreadyInstalled);
     Execute(session, package.script, gameFolder, kActionInstall);
     // Planned again when the copy script or another installer has changed the table or the ledger since
     // they were read.

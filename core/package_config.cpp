@@ -33,13 +33,15 @@ std::string GetConfig(Session& session, const std::string& name) {
   if (cut.status == TagCut::Status::kFound) return std::move(cut.value);
   if (cut.status == TagCut::Status::kMissing) {
     // Tags in UTF-16 have a zero byte between their letters, so none is ever found: that is the cause.
-    ShowErrorAndEnd(session,
-                    "The tag " + name + " cannot be found." +
-                        (LooksLikeUtf16(bytes) ? " The package's Config.dat " + Utf16Words() + "." : std::string()),
-                    Verdict::kPackageFault);
+    ShowErrorAndEnd(
+        session,
+        "The tag " + name + " cannot be found." +
+            (LooksLikeUtf16(bytes) ? " The package's Config.dat " + Utf16Words() + "." : std::string()),
+        Verdict::kPackageFault);
   }
   if (cut.status == TagCut::Status::kBareLf) {
-    ShowErrorAndEnd(session, "The tag " + name + " cannot be read: the package's Config.dat " + BareLfWords() + ".",
+    ShowErrorAndEnd(session,
+                    "The tag " + name + " cannot be read: the package's Config.dat " + BareLfWords() + ".",
                     Verdict::kPackageFault);
   }
   throw RuntimeError("The value of the tag " + name + " in '" + session.fs.DisplayPath(session.configPath) +

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/change_recorder.hpp"
 #include "core/game_folder.hpp"
 #include "core/install_preflight.hpp"
 #include "core/ledger.hpp"
@@ -350,6 +351,24 @@ TEST_F(NewPlayerFaultsTest, EachCommandCleansTheDataFolderOfDeadRunsOnceItHoldsT
     Restart();
     ASSERT_EQ(RunCommand(command, on).kind, Outcome::kEnded) << LastMessage();
     EXPECT_EQ(noting.noted, (std::vector<std::string>{"lock", "clean " + game.str() + "\\Data"}));
+  }
+}
+
+TEST_F(NewPlayerFaultsTest, TheCommandLinesRecorderPassesTheChecksOnToTheMachine) {
+  testing::TempFolder outside;
+  const testing::SymbolicLink link(outside.path(), game.path() / "sprite" / "out");
+  ASSERT_TRUE(link.made());
+  SetPackage(With(FighterTags(), "Install", "zed.dat , sprite\\out\\zed.dat"));
+  for (const ChangeRecorder::Mode mode : {ChangeRecorder::Mode::kApply, ChangeRecorder::Mode::kDryRun}) {
+    ChangeRecorder recorder(fs, mode, false);
+    Session on = SessionWith(recorder);
+    Restart();
+
+    ASSERT_EQ(RunCommand(InstallCommand, on).kind, Outcome::kEnded);
+    EXPECT_TRUE(LastMessage().starts_with("The game folder holds a link that leads out of it"))
+        << LastMessage();
+    EXPECT_TRUE(recorder.Changes().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
   }
 }
 
