@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <random>
 
-#include "core/credits.hpp"
 #include "core/errors.hpp"
 #include "core/text_lines.hpp"
-#include "core/window_events.hpp"
 #include "installer_fixture.hpp"
 #include "reference_text.hpp"
 
@@ -158,74 +155,6 @@ TEST(RemoveRecord, KeepsTheRestOfAStoredLedgerAsRangesOfItsBytes) {
   EXPECT_EQ(pieces[0].data(), ledger.data());
   EXPECT_EQ(pieces[1].data(), ledger.data() + ledger.find(kSep + "C"));
   EXPECT_EQ(pieces[2], "\r\n");
-}
-
-class IsInstalledTest : public ::testing::Test, public InstallerFixture {
- protected:
-  IsInstalledTest() {
-    MakeGameFolder("game");
-    window.path = At("game");
-    window.name = "A";
-  }
-  void ExpectInstalled(bool installed, const std::string& what) {
-    window.calls.clear();
-    EXPECT_EQ(IsInstalled(session), installed) << what;
-    EXPECT_EQ(window.calls,
-              (Lines{"SetCreditCaption", installed ? "EnableCommands uninstall" : "EnableCommands install"}))
-        << what;
-    EXPECT_EQ(window.installEnabled, !installed) << what;
-    EXPECT_EQ(window.uninstallEnabled, installed) << what;
-  }
-};
-
-TEST_F(IsInstalledTest, FollowsTheLedgerOfTheFolderShown) {
-  ExpectInstalled(false, "no ledger");
-  EXPECT_EQ(window.creditCaption, CreditLine());
-  const std::pair<std::string, bool> cases[] = {
-      {kAB, true},
-      {"", false},
-      {kEmpty, false},
-      {kH1 + kH2 + kSep + "a\r\n\r\n", false},
-      {kH1 + kH2 + kSep + "A \r\n\r\n", false},
-      {kH1 + kSep + "A\r\n" + kSep + "A\r\n", true},
-      {"A\r\n" + kSep + "B\r\n", false},
-      {kH1 + kSep + "A", true},
-      {kH1 + "\r" + kSep.substr(0, 16) + "\rA\r", true},
-      {kH1 + "x" + kSep + "A\r\n", true},
-      {kSep + kSep + "A\r\n", true},
-      {kH1 + kSep + "\r\nA\r\n", false},
-  };
-  for (const auto& [ledger, installed] : cases) {
-    temp.Write("game/Data/InstalledItems.txt", ledger);
-    ExpectInstalled(installed, ledger);
-  }
-}
-
-TEST_F(IsInstalledTest, ItemNamedLikeTheFirstHeaderLineIsNotInstalled) {
-  temp.Write("game/Data/InstalledItems.txt", kEmpty);
-  window.name = "This file documents the installed items in the game.";
-  ExpectInstalled(false, "header line 1");
-}
-
-TEST_F(IsInstalledTest, LedgerThatIsAFolderCountsAsAbsent) {
-  temp.MakeFolder("game/Data/InstalledItems.txt");
-  ExpectInstalled(false, "folder");
-}
-
-TEST_F(IsInstalledTest, FindsTheLedgerWhateverTheCaseOfItsName) {
-  std::filesystem::rename(temp.path() / "game" / "Data", temp.path() / "game" / "data");
-  temp.Write("game/data/installeditems.TXT", kAB);
-  ExpectInstalled(true, "other case");
-}
-
-TEST_F(IsInstalledTest, ReadsTheFolderTextAgainAtEveryCall) {
-  temp.Write("game/Data/InstalledItems.txt", kAB);
-  ExpectInstalled(true, "game");
-  window.path = "";
-  ExpectInstalled(false, "empty folder text");
-  window.path = At("game");
-  window.name = "B";
-  ExpectInstalled(true, "other name");
 }
 
 TEST(CleanedText, KeepsTheNonEmptyLinesAndClosesWithOneEmptyLine) {

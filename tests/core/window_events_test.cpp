@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/credits.hpp"
 #include "installer_fixture.hpp"
+#include "ledger_text.hpp"
 
 namespace bnx {
 namespace {
 
 using testing::InstallerFixture;
 using Calls = std::vector<std::string>;
+using Lines = std::vector<std::string>;
 
 class WindowEventsTest : public ::testing::Test, public InstallerFixture {
  protected:
@@ -98,6 +102,81 @@ TEST_F(WindowEventsTest, AboutWindowOpensWithTheArrowOverItsLabel) {
   OnAboutClicked(session);
   EXPECT_EQ(window.calls,
             (Calls{"SetAboutPointer default", "DoEvents", "ShowAboutModal", "SetAboutPointer custom"}));
+}
+
+// Ledgers for the installed check: the header lines, the separator, and the records A (a1) and B (b1).
+const std::string kHeader = testing::kLedgerHeader;
+const std::string kH1 = kHeader.substr(0, kHeader.find('\n') + 1);
+const std::string kSep = "<-------------->\r\n";
+const std::string kEmpty = kHeader + "\r\n";
+const std::string kAB = kHeader + kSep + "A\r\na1\r\n" + kSep + "B\r\nb1\r\n\r\n";
+
+class IsInstalledTest : public ::testing::Test, public InstallerFixture {
+ protected:
+  IsInstalledTest() {
+    MakeGameFolder("game");
+    window.path = At("game");
+    window.name = "A";
+  }
+  void ExpectInstalled(bool installed, const std::string& what) {
+    window.calls.clear();
+    EXPECT_EQ(IsInstalled(session), installed) << what;
+    EXPECT_EQ(window.calls,
+              (Lines{"SetCreditCaption", installed ? "EnableCommands uninstall" : "EnableCommands install"}))
+        << what;
+    EXPECT_EQ(window.installEnabled, !installed) << what;
+    EXPECT_EQ(window.uninstallEnabled, installed) << what;
+  }
+};
+
+TEST_F(IsInstalledTest, FollowsTheLedgerOfTheFolderShown) {
+  ExpectInstalled(false, "no ledger");
+  EXPECT_EQ(window.creditCaption, CreditLine());
+  const std::pair<std::string, bool> cases[] = {
+      {kAB, true},
+      {"", false},
+      {kEmpty, false},
+      {kHeader + kSep + "a\r\n\r\n", false},
+      {kHeader + kSep + "A \r\n\r\n", false},
+      {kH1 + kSep + "A\r\n" + kSep + "A\r\n", true},
+      {"A\r\n" + kSep + "B\r\n", false},
+      {kH1 + kSep + "A", true},
+      {kH1 + "\r" + kSep.substr(0, 16) + "\rA\r", true},
+      {kH1 + "x" + kSep + "A\r\n", true},
+      {kSep + kSep + "A\r\n", true},
+      {kH1 + kSep + "\r\nA\r\n", false},
+  };
+  for (const auto& [ledger, installed] : cases) {
+    temp.Write("game/Data/InstalledItems.txt", ledger);
+    ExpectInstalled(installed, ledger);
+  }
+}
+
+TEST_F(IsInstalledTest, ItemNamedLikeTheFirstHeaderLineIsNotInstalled) {
+  temp.Write("game/Data/InstalledItems.txt", kEmpty);
+  window.name = "This file documents the installed items in the game.";
+  ExpectInstalled(false, "header line 1");
+}
+
+TEST_F(IsInstalledTest, LedgerThatIsAFolderCountsAsAbsent) {
+  temp.MakeFolder("game/Data/InstalledItems.txt");
+  ExpectInstalled(false, "folder");
+}
+
+TEST_F(IsInstalledTest, FindsTheLedgerWhateverTheCaseOfItsName) {
+  std::filesystem::rename(temp.path() / "game" / "Data", temp.path() / "game" / "data");
+  temp.Write("game/data/installeditems.TXT", kAB);
+  ExpectInstalled(true, "other case");
+}
+
+TEST_F(IsInstalledTest, ReadsTheFolderTextAgainAtEveryCall) {
+  temp.Write("game/Data/InstalledItems.txt", kAB);
+  ExpectInstalled(true, "game");
+  window.path = "";
+  ExpectInstalled(false, "empty folder text");
+  window.path = At("game");
+  window.name = "B";
+  ExpectInstalled(true, "other name");
 }
 
 }  // namespace
