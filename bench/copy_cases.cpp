@@ -1,11 +1,16 @@
-// The copy script of a big package (sprite sheets in folder lines, pictures in file lines) against one
-// cp of the same files into a fresh folder.
+// The copy script of a big package (sprite sheets in folder lines, pictures in file lines), as the install
+// carries it out with its journal and a digest of every copy, against one cp of the same files into a
+// fresh folder; and the uninstall of those files, each checked against its digest, against one rm -r.
 #include <memory>
+#include <variant>
 
 #include "bench_case.hpp"
 #include "bench_session.hpp"
 #include "core/action.hpp"
+#include "core/copy_plan.hpp"
 #include "core/copy_script.hpp"
+#include "core/install_journal.hpp"
+#include "core/journal_uninstall.hpp"
 #include "inputs.hpp"
 #include "tool_run.hpp"
 
@@ -49,8 +54,40 @@ std::shared_ptr<CopyInput> MakeInput(const Scale& scale) {
   return input;
 }
 
+constexpr const char* kCopyItem = "Bench Copy";
+constexpr const char* kCopyEntry = "id: 1  type: 0  file: data\\bench.dat";
+
+// The install's copy: the steps planned, recorded with their backups, carried out with their digests,
+// and the entry written as the install leaves it.
+void JournaledCopy(BenchSession& bench, const std::string& script) {
+  auto planned = PlanScript(bench.session, script, bench.window.path);
+  const auto* steps = std::get_if<std::vector<ScriptStep>>(&planned);
+  Expect(steps != nullptr, "a listing of the package failed");
+  InstallJournal journal(bench.session, bench.window.path, kCopyItem, 0);
+  journal.Begin(*steps, {kCopyEntry, Digest{}, Digest{}, Digest{}});
+  journal.CarryOut(*steps);
+  journal.Installed();
+}
+
+// The uninstall's part in the files: each checked against its digest, moved aside, then deleted, with
+// the folders the install made.
+void JournaledRemoval(BenchSession& bench) {
+  Journal journal(bench.session.fs, bench.window.path);
+  auto removal = JournalUninstall::For(journal, kCopyItem, RecordedLines(kCopyEntry));
+  Expect(removal.has_value(), "the install left no journal entry");
+  removal->Stage();
+  removal->Finish();
+  Expect(removal->Kept().empty(), "the uninstall kept files");
+}
+
 void CheckCopied(const CopyInput& input, const fs::path& folder) {
-  const auto [files, bytes] = Count(folder);
+  auto [files, bytes] = Count(folder);
+  // The journal's entry of the item, beside the copies.
+  if (fs::exists(folder / "data" / "InstalledItems.journal")) {
+    const auto [journalFiles, journalBytes] = Count(folder / "data" / "InstalledItems.journal");
+    files -= journalFiles;
+    bytes -= journalBytes;
+  }
   Expect(files == input.package.files && bytes == input.package.bytes, "not every file was copied");
 }
 
@@ -71,7 +108,7 @@ void RegisterCopyCases() {
                 MakeGameFolder(game);
                 bench = std::make_unique<BenchSession>(game, input().files);
               },
-              [&] { Execute(bench->session, input().package.script, bench->window.path, kActionInstall); });
+              [&] { JournaledCopy(*bench, input().package.script); });
           Expect(bench && bench->window.lastTitle.empty(), "the copy script reported an error");
           CheckCopied(input(), input().target);
         },
@@ -86,6 +123,39 @@ void RegisterCopyCases() {
                 Expect(RunTool({"cp", "-R", input().files.string(), destination.string()}) == 0, "cp failed");
               });
           CheckCopied(input(), destination);
+        },
+        repetitions);
+    Register(
+        "uninstall_files/ours/" + scale.label,
+        [=](benchmark::State& state) {
+          std::unique_ptr<BenchSession> bench;
+          TimeEach(
+              state,
+              [&] {
+                const fs::path game = FreshTarget(input(), "uninstall-game");
+                MakeGameFolder(game);
+                bench = std::make_unique<BenchSession>(game, input().files);
+                JournaledCopy(*bench, input().package.script);
+                SettleDisk();
+              },
+              [&] { JournaledRemoval(*bench); });
+          Expect(Count(input().target).first == 0, "files were left behind");
+        },
+        repetitions);
+    Register(
+        "uninstall_files/rm/" + scale.label,
+        [=](benchmark::State& state) {
+          fs::path copied;
+          TimeEach(
+              state,
+              [&] {
+                copied = FreshTarget(input(), "uninstall-rm") / "game";
+                Expect(RunTool({"cp", "-R", input().files.string(), copied.string()}) == 0, "cp failed");
+                SettleDisk();
+              },
+              [&] {
+                Expect(RunTool({"rm", "-r", copied.string()}) == 0, "rm failed");
+              });
         },
         repetitions);
   }

@@ -178,6 +178,8 @@ void PutGame(const fs::path& gameFolder, std::string_view table, std::string_vie
   WriteBytes(LedgerFile(gameFolder), ledger);
   fs::remove_all(gameFolder / "sprite" / "bench_hero");
   fs::remove(gameFolder / "data" / "bench_hero.dat");
+  // The install's journal goes with its copies: the next install is a first one.
+  fs::remove_all(gameFolder / "data" / "InstalledItems.journal");
   SettleDisk();
 }
 

@@ -56,7 +56,7 @@ CopyPackage MakeCopyPackage(const std::filesystem::path& filesFolder, std::size_
 // folder line with a few sprite sheets and one file line.
 void MakeItemPackage(const std::filesystem::path& filesFolder);
 // Puts the table and the ledger into the game folder and takes away what an install of that package
-// copied, so that the next install is a first one; then settles the disk.
+// copied and its journal, so that the next install is a first one; then settles the disk.
 void PutGame(const std::filesystem::path& gameFolder, std::string_view table, std::string_view ledger);
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);

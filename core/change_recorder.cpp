@@ -56,7 +56,14 @@ ChangeRecorder::ChangeRecorder(FileSystem& inner, Mode mode, bool withLines)
 std::vector<FileChange> ChangeRecorder::Left() const {
   std::vector<FileChange> left;
   for (const FileChange& change : changes_) {
-    if (change.kind == FileChange::Kind::kFileRestored) {
+    const bool undoes =
+        change.kind == FileChange::Kind::kFileRestored ||
+        ((change.kind == FileChange::Kind::kFileDeleted || change.kind == FileChange::Kind::kFolderRemoved) &&
+         std::any_of(left.begin(), left.end(), [&](const FileChange& made) {
+           return made.path == change.path && (made.kind == FileChange::Kind::kFileCreated ||
+                                               made.kind == FileChange::Kind::kFolderCreated);
+         }));
+    if (undoes) {
       std::erase_if(left, [&](const FileChange& made) { return made.path == change.path; });
     } else {
       left.push_back(change);
@@ -156,6 +163,68 @@ std::unique_ptr<PreparedWrite> ChangeRecorder::PrepareWrite(const std::string& p
 std::unique_ptr<FileLock> ChangeRecorder::TryLockFile(const std::string& path) {
   if (mode_ == Mode::kDryRun) return std::make_unique<NoLock>();
   return inner_.TryLockFile(path);
+}
+
+Digest ChangeRecorder::CopyFileWithDigest(const std::string& from, const std::string& to) {
+  if (mode_ == Mode::kApply) {
+    const bool existed = Exists(to);
+    const Digest digest = inner_.CopyFileWithDigest(from, to);
+    changes_.push_back(
+        {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+    return digest;
+  }
+  CopyFile(from, to);
+  const Digest digest = DigestOf(inner_.ReadFile(from));
+  dryDigests_[to] = digest;
+  return digest;
+}
+
+std::optional<Digest> ChangeRecorder::DigestFile(const std::string& path) {
+  if (const auto dry = dryDigests_.find(path); dry != dryDigests_.end()) return dry->second;
+  if (dryFiles_.contains(path)) return std::nullopt;
+  return inner_.DigestFile(path);
+}
+
+void ChangeRecorder::DeleteFile(const std::string& path) {
+  if (mode_ == Mode::kApply) {
+    inner_.DeleteFile(path);
+  } else {
+    dryFiles_.erase(path);
+    dryDigests_.erase(path);
+  }
+  changes_.push_back({FileChange::Kind::kFileDeleted, path, std::nullopt});
+}
+
+bool ChangeRecorder::RemoveFolder(const std::string& path) {
+  const bool removed = mode_ == Mode::kApply ? inner_.RemoveFolder(path) : dryFolders_.erase(path) != 0;
+  if (removed) changes_.push_back({FileChange::Kind::kFolderRemoved, path, std::nullopt});
+  return removed;
+}
+
+void ChangeRecorder::MoveFile(const std::string& from, const std::string& to) {
+  const bool existed = Exists(to);
+  if (mode_ == Mode::kApply) {
+    inner_.MoveFile(from, to);
+  } else {
+    dryFiles_.insert(to);
+  }
+  changes_.push_back({FileChange::Kind::kFileDeleted, from, std::nullopt});
+  changes_.push_back(
+      {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+}
+
+void ChangeRecorder::MoveFolder(const std::string& from, const std::string& to) {
+  if (mode_ == Mode::kApply) {
+    inner_.MoveFolder(from, to);
+  } else {
+    dryFolders_.insert(to);
+  }
+  changes_.push_back({FileChange::Kind::kFolderRemoved, from, std::nullopt});
+  changes_.push_back({FileChange::Kind::kFolderCreated, to, std::nullopt});
+}
+
+void ChangeRecorder::FlushFolder(const std::string& path) {
+  if (mode_ == Mode::kApply) inner_.FlushFolder(path);
 }
 
 void ChangeRecorder::NoteWrite(const std::string& path, bool existed, std::string_view before,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -18,6 +19,8 @@ struct FileChange {
     kFileCreated,
     kFileReplaced,
     kFileRestored,  // a file the command had written got its old bytes back
+    kFileDeleted,
+    kFolderRemoved,
   } kind;
   std::string path;
   // How the lines of a whole-file write change, when the recorder was asked to look.
@@ -60,6 +63,15 @@ class ChangeRecorder final : public FileSystem {
   std::string DisplayPath(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& folder) override;
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;
+  // The journal's primitives. A dry run gives the digest of the source as that of the copy it would
+  // make, and deletes, moves and removes only what it would have made itself.
+  Digest CopyFileWithDigest(const std::string& from, const std::string& to) override;
+  std::optional<Digest> DigestFile(const std::string& path) override;
+  void DeleteFile(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  void MoveFile(const std::string& from, const std::string& to) override;
+  void MoveFolder(const std::string& from, const std::string& to) override;
+  void FlushFolder(const std::string& path) override;
 
  private:
   class RecordedWrite;
@@ -75,6 +87,7 @@ class ChangeRecorder final : public FileSystem {
   // What a dry run has made so far, as the later steps of the command would find it.
   std::set<std::string> dryFolders_;
   std::set<std::string> dryFiles_;
+  std::map<std::string, Digest> dryDigests_;
 };
 
 }  // namespace bnx

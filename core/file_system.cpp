@@ -37,6 +37,39 @@ class DeferredWrite final : public PreparedWrite {
 
 }  // namespace
 
+Digest FileSystem::CopyFileWithDigest(const std::string& from, const std::string& to) {
+  CopyFile(from, to);
+  const std::optional<Digest> digest = DigestFile(to);
+  if (!digest) throw RuntimeError("Cannot read the file '" + to + "': it is gone right after its copy");
+  return *digest;
+}
+
+std::vector<Digest> FileSystem::CopyFilesWithDigests(const std::string& from,
+                                                     const std::vector<std::string>& names,
+                                                     const std::string& to) {
+  std::vector<Digest> digests;
+  digests.reserve(names.size());
+  for (const std::string& name : names)
+    digests.push_back(CopyFileWithDigest(from + "\\" + name, to + "\\" + name));
+  return digests;
+}
+
+Digest FileSystem::CopyFileDurably(const std::string& from, const std::string& to) {
+  return CopyFileWithDigest(from, to);
+}
+
+std::optional<Digest> FileSystem::DigestFile(const std::string& path) {
+  if (IsFolder(path)) return std::nullopt;
+  std::string bytes;
+  try {
+    bytes = ReadFile(path);
+  } catch (const RuntimeError&) {
+    if (!Exists(path)) return std::nullopt;
+    throw;
+  }
+  return DigestOf(bytes);
+}
+
 std::unique_ptr<FileView> FileSystem::ViewFile(const std::string& path) {
   return std::make_unique<OwnedView>(*this, path);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/digest.hpp"
 
 namespace bnx {
 
@@ -74,12 +77,40 @@ class FileSystem {
     for (const std::string& name : names) CopyFile(from + "\\" + name, to + "\\" + name);
   }
 
+  // CopyFile, giving the digest of the bytes written, read while copying where the platform lets it.
+  // By default CopyFile, then DigestFile of the target.
+  virtual Digest CopyFileWithDigest(const std::string& from, const std::string& to);
+  // CopyFiles, giving the digest of each copy in the order of `names`. By default CopyFileWithDigest one
+  // by one.
+  virtual std::vector<Digest> CopyFilesWithDigests(const std::string& from,
+                                                   const std::vector<std::string>& names,
+                                                   const std::string& to);
+  // Copies one file, replacing the target, and flushes the copy to the disk before it returns (the
+  // folder that holds it is flushed by FlushFolder). By default CopyFileWithDigest.
+  virtual Digest CopyFileDurably(const std::string& from, const std::string& to);
+  // The digest of the bytes of the file at `path`, hidden or not; none when no file is there (nothing,
+  // or a folder). A file that cannot be read raises RuntimeError. By default the digest of ReadFile.
+  virtual std::optional<Digest> DigestFile(const std::string& path);
+
+  // Deletes one file, hidden or not. A file that is not there is no failure.
+  virtual void DeleteFile(const std::string& path) = 0;
+  // Removes a folder that is empty; false, with nothing done, when it holds anything (hidden entries
+  // too) or is not there.
+  virtual bool RemoveFolder(const std::string& path) = 0;
+  // Moves a file to another name on the same disk in one step, replacing a file of that name.
+  virtual void MoveFile(const std::string& from, const std::string& to) = 0;
+  // Moves a folder, with everything in it, to another name on the same disk where nothing is yet.
+  virtual void MoveFolder(const std::string& from, const std::string& to) = 0;
+  // Makes the names made, moved and removed in a folder durable, where the platform needs it apart from
+  // the files themselves. By default nothing.
+  virtual void FlushFolder(const std::string& path) { (void)path; }
   // The whole content of a file, as bytes.
   virtual std::string ReadFile(const std::string& path) = 0;
   // Replaces the whole content of a file, or creates it, so that a reader sees either the old bytes
   // or the new ones, never a part: written to a temporary file in the same folder, flushed, then moved
-  // over the target, keeping its permissions. A target that exists but may not be written is refused
-  // and left untouched; a failed write leaves no temporary file behind.
+  // over the target, keeping its permissions; the move is durable when WriteFile returns. A target that
+  // exists but may not be written is refused and left untouched; a failed write leaves no temporary file
+  // behind.
   virtual void WriteFile(const std::string& path, std::string_view bytes) = 0;
 
   // The whole content of a file, as ReadFile gives it, without a copy where the platform can map the

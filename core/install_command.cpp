@@ -1,18 +1,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/action.hpp"
 #include "core/commands.hpp"
+#include "core/copy_plan.hpp"
 #include "core/copy_script.hpp"
+#include "core/digest.hpp"
 #include "core/errors.hpp"
 #include "core/fatal_message.hpp"
 #include "core/file_update.hpp"
 #include "core/game_folder.hpp"
 #include "core/game_lock.hpp"
+#include "core/install_journal.hpp"
 #include "core/install_preflight.hpp"
 #include "core/item_type.hpp"
+#include "core/journal_recovery.hpp"
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
 #include "core/package_config.hpp"
@@ -126,6 +131,50 @@ void WriteInstall(Session& session, const InstallPlan& plan, const std::string& 
                {TablePath(gameFolder), plan.tableText.Pieces(), plan.table->Bytes()});
 }
 
+// The session with `window` in the place of its own.
+Session WithWindow(Session& session, WindowOps& window) {
+  return Session{window,
+                 session.fs,
+                 session.settings,
+                 session.defaultGameRoots,
+                 session.filesPath,
+                 session.configPath,
+                 session.lockPatience};
+}
+
+// The copy script's steps, worked out before anything is written; a listing that fails is the copy
+// error report, with nothing changed.
+std::vector<ScriptStep> PlanCopies(Session& session, const Package& package, const std::string& gameFolder) {
+  auto planned = PlanScript(session, package.script, gameFolder);
+  if (const ScriptLine* failed = std::get_if<ScriptLine>(&planned)) {
+    ShowErrorAndEnd(session, CopyErrorText(failed->source, failed->destination));
+  }
+  return std::move(std::get<std::vector<ScriptStep>>(planned));
+}
+
+// What the plan writes into the table and the ledger, for the journal.
+PlannedWrites WritesOf(const InstallPlan& plan, const Package& package) {
+  return {MakeEntry(package.entryTemplate, plan.id), DigestOfPieces(plan.ledgerText.Pieces()),
+          DigestOf(plan.table->Bytes()), DigestOfPieces(plan.tableText.Pieces())};
+}
+
+// The writes of the table and the ledger. A ledger that this install made and whose table write then
+// failed goes again.
+void JournaledWrites(Session& session, const InstallPlan& plan, const Digest& ledgerAfter,
+                     const std::string& gameFolder) {
+  try {
+    WriteInstall(session, plan, gameFolder);
+  } catch (const RuntimeError&) {
+    try {
+      if (!plan.ledger && session.fs.DigestFile(LedgerPath(gameFolder)) == ledgerAfter) {
+        session.fs.DeleteFile(LedgerPath(gameFolder));
+      }
+    } catch (const RuntimeError&) {
+    }
+    throw;
+  }
+}
+
 }  // namespace
 
 void InstallCommand(Session& session) {
@@ -149,17 +198,41 @@ void InstallCommand(Session& session) {
     // Another installer at work on the folder could otherwise lose this entry, or this one its own. The
     // lock is taken before the first change, so that a busy folder is reported with nothing changed.
     const auto lock = LockGameFolder(session, gameFolder);
+    // An install or uninstall cut short in this folder is put back first.
+    RecoverGameFolder(session.fs, gameFolder);
     // Another window of the installer may have installed the item while this one waited.
     if (LedgerHoldsRecord(session.fs, gameFolder, package.name))
       ShowErrorAndEnd(session, AlreadyInstalledText(package.name), Verdict::kAlreadyInstalled);
-    Execute(session, package.script, gameFolder, kActionInstall);
-    // Planned again when the copy script or another installer has changed the table or the ledger since
-    // they were read.
-    if (!StillCurrent(session, *plan, gameFolder)) {
-      plan.reset();
-      plan = PlanInstall(session, package, gameFolder);
+    const std::vector<ScriptStep> steps = PlanCopies(session, package, gameFolder);
+
+    // From the first change on, every failure puts the folder back before it is reported.
+    InstallJournal journal(session, gameFolder, package.name, package.itemType);
+    RollBackFirstWindow window(session.window, journal);
+    Session guarded = WithWindow(session, window);
+    try {
+      try {
+        journal.Begin(steps, WritesOf(*plan, package));
+        journal.CarryOut(steps);
+      } catch (const CopyFailed& failed) {
+        ShowErrorAndEnd(guarded, CopyErrorText(failed.line.source, failed.line.destination, failed.reason));
+      }
+      // Planned again when the copy script or another installer has changed the table or the ledger
+      // since they were read.
+      if (!StillCurrent(session, *plan, gameFolder)) {
+        plan.reset();
+        plan = PlanInstall(guarded, package, gameFolder);
+        journal.Replanned(WritesOf(*plan, package));
+      }
+      JournaledWrites(session, *plan, DigestOfPieces(plan->ledgerText.Pieces()), gameFolder);
+      journal.Installed();
+    } catch (const RuntimeError&) {
+      journal.RollBack();
+      throw;
+    } catch (const ProgramEnded&) {
+      // The message was shown through the guarded session, which told its own report why.
+      session.report = guarded.report;
+      throw;
     }
-    WriteInstall(session, *plan, gameFolder);
     id = plan->id;
     session.report.id = id;
   }

@@ -3,6 +3,7 @@
 #include "core/credits.hpp"
 #include "core/fatal_message.hpp"
 #include "core/game_folder.hpp"
+#include "core/journal_recovery.hpp"
 #include "core/main_window_geometry.hpp"
 #include "core/package_config.hpp"
 #include "core/window_events.hpp"
@@ -47,6 +48,8 @@ void RunStartup(Session& session, const std::string& programFolder) {
   // after the name, below.
   window.SetPath(RememberedFolder(session));
   if (window.Path() == kNoRememberedFolder) DetectGameFolder(session);
+  // An install or uninstall cut short in the game folder is put back before anything is shown of it.
+  RecoverAtStart(session, window.Path());
 
   SetPackagePaths(session, programFolder);
   if (!session.fs.IsOrdinaryFile(session.configPath)) {

@@ -5,15 +5,21 @@
 
 #include "core/action.hpp"
 #include "core/commands.hpp"
+#include "core/errors.hpp"
 #include "core/fatal_message.hpp"
 #include "core/file_update.hpp"
 #include "core/game_lock.hpp"
 #include "core/item_type.hpp"
+#include "core/journal.hpp"
+#include "core/journal_recovery.hpp"
+#include "core/journal_uninstall.hpp"
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
 #include "core/package_config.hpp"
 #include "core/result_message.hpp"
 #include "core/spliced_text.hpp"
+#include "core/text_lines.hpp"
+#include "core/window_ops.hpp"
 
 namespace bnx {
 namespace {
@@ -38,9 +44,12 @@ void UninstallCommand(Session& session) {
   // The item type words the message; a value that cannot be read is reported before anything changes.
   const int itemType = ItemTypeOrEnd(session, GetConfig(session, "Type"));
 
+  std::vector<std::string> kept;
   {
     // Another installer at work on the folder could otherwise lose its record, or bring this one back.
     const auto lock = LockGameFolder(session, gameFolder);
+    // An install or uninstall cut short in this folder is put back first.
+    RecoverGameFolder(session.fs, gameFolder);
     // Found again, since another installer may have changed the ledger since.
     const std::string ledgerPath = LedgerPath(gameFolder);
     if (!session.fs.IsFileEvenHidden(ledgerPath)) ReportNotInstalled(session, name);
@@ -48,15 +57,33 @@ void UninstallCommand(Session& session) {
     const std::optional<RecordRemoval> removal = RemoveRecord(ledger->Bytes(), name);
     if (!removal) ReportNotInstalled(session, name);
 
+    // The item's files go back as they were when its journal entry matches the record; an item installed
+    // by an older installer has none, and keeps its files as it always did.
+    Journal journal(session.fs, gameFolder);
+    std::optional<JournalUninstall> files = JournalUninstall::For(journal, name, removal->recorded);
+    if (files) files->Stage();
+
     // Both new contents first; then the table, so that no table line is ever left without its record.
     const std::string tablePath = TablePath(gameFolder);
-    const std::unique_ptr<FileView> table = session.fs.ViewFile(tablePath);
-    const SplicedText tableText = TableWithoutLines(table->Bytes(), removal->recorded);
-    WriteInOrder(session.fs, {tablePath, tableText.Pieces(), table->Bytes()},
-                 {ledgerPath, removal->ledger.Pieces(), std::nullopt});
+    try {
+      const std::unique_ptr<FileView> table = session.fs.ViewFile(tablePath);
+      const SplicedText tableText = TableWithoutLines(table->Bytes(), removal->recorded);
+      WriteInOrder(session.fs, {tablePath, tableText.Pieces(), table->Bytes()},
+                   {ledgerPath, removal->ledger.Pieces(), std::nullopt});
+    } catch (const RuntimeError&) {
+      if (files) files->Unstage();
+      throw;
+    }
+    if (files) {
+      files->Finish();
+      kept = files->Kept();
+    }
   }
 
-  SuccessMsg(session, kActionUninstall, itemType, 0);
+  std::string text = SuccessText(name, kActionUninstall, itemType, 0);
+  // The files that changed since the install stay, and the player is told which.
+  if (!kept.empty()) text.append(kCrLf).append(KeptFilesLine(kept));
+  session.window.MessageBox(text, kMsgOk, SuccessTitle(kActionUninstall));
   session.window.EndProgram();
 }
 

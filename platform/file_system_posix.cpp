@@ -1,6 +1,7 @@
 #include "platform/file_system_posix.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -124,6 +125,106 @@ void PosixFileSystem::CopyFiles(const std::string& from, const std::vector<std::
     CopyResolved(ResolvePosixPath(source), folder + "/" + found, source, target);
     present.Add(found);
   }
+}
+
+Digest PosixFileSystem::CopyFileWithDigest(const std::string& from, const std::string& to) {
+  return CopyResolvedWithDigest(ResolvePosixPath(from), ResolvePosixPath(to), from, to);
+}
+
+std::vector<Digest> PosixFileSystem::CopyFilesWithDigests(const std::string& from,
+                                                          const std::vector<std::string>& names,
+                                                          const std::string& to) {
+  // As CopyFiles: the target folder is listed once for all the names.
+  const std::string folder = ResolvePosixPath(to);
+  FolderNames present(folder);
+  std::vector<Digest> digests;
+  digests.reserve(names.size());
+  for (const std::string& name : names) {
+    const std::string source = from + "\\" + name;
+    const std::string target = to + "\\" + name;
+    if (name.find_first_of("\\/") != std::string::npos) {
+      digests.push_back(CopyFileWithDigest(source, target));
+      continue;
+    }
+    const std::string found = present.Find(name).value_or(name);
+    digests.push_back(CopyResolvedWithDigest(ResolvePosixPath(source), folder + "/" + found, source, target));
+    present.Add(found);
+  }
+  return digests;
+}
+
+Digest PosixFileSystem::CopyFileDurably(const std::string& from, const std::string& to) {
+  struct stat st;
+  const Descriptor in = OpenOrdinary(ResolvePosixPath(from), from, st);
+  const std::string bytes = ReadOpen(in.get(), st, from);
+  // Written beside the target, flushed, moved over it and the move flushed.
+  ReplaceAtomically(to, bytes, st.st_mode);
+  return DigestOf(bytes);
+}
+
+std::optional<Digest> PosixFileSystem::DigestFile(const std::string& path) {
+  const Descriptor file(::open(ResolvePosixPath(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    FailWithErrno("Cannot read the file", path);
+  }
+  struct stat st;
+  if (::fstat(file.get(), &st) != 0) FailWithErrno("Cannot read the file", path);
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  DigestBuilder digest;
+  thread_local std::string buffer;
+  if (buffer.size() < (std::size_t{1} << 20)) buffer.resize(std::size_t{1} << 20);
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(file.get(), buffer.data(), buffer.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailWithErrno("Cannot read the file", path);
+    if (n == 0) break;
+    digest.Add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    at += n;
+    // A read of an ordinary file that comes back short has reached its end.
+    if (static_cast<std::size_t>(n) < buffer.size()) break;
+  }
+  return digest.Finish();
+}
+
+void PosixFileSystem::DeleteFile(const std::string& path) {
+  if (::unlink(ResolvePosixPath(path).c_str()) != 0 && errno != ENOENT) {
+    FailWithErrno("Cannot delete the file", path);
+  }
+}
+
+bool PosixFileSystem::RemoveFolder(const std::string& path) {
+  if (::rmdir(ResolvePosixPath(path).c_str()) == 0) return true;
+  if (errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT) return false;
+  FailWithErrno("Cannot remove the folder", path);
+}
+
+void PosixFileSystem::MoveFile(const std::string& from, const std::string& to) {
+  const std::string target = ResolvePosixPath(to);
+  if (::rename(ResolvePosixPath(from).c_str(), target.c_str()) != 0) {
+    FailWithErrno("Cannot move the file '" + from + "' to", to);
+  }
+  NoteMadeEntry(target);
+}
+
+void PosixFileSystem::MoveFolder(const std::string& from, const std::string& to) {
+  const std::string target = ResolvePosixPath(to);
+  struct stat st;
+  // rename() would replace an empty folder there: refused, as on Windows.
+  if (::lstat(target.c_str(), &st) == 0) {
+    errno = EEXIST;
+    FailWithErrno("Cannot move the folder '" + from + "' to", to);
+  }
+  if (::rename(ResolvePosixPath(from).c_str(), target.c_str()) != 0) {
+    FailWithErrno("Cannot move the folder '" + from + "' to", to);
+  }
+  NoteMadeEntry(target);
+}
+
+void PosixFileSystem::FlushFolder(const std::string& path) {
+  const Descriptor folder(::open(ResolvePosixPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.valid()) FailWithErrno("Cannot flush the folder", path);
+  if (::fsync(folder.get()) != 0 && errno != EINVAL) FailWithErrno("Cannot flush the folder", path);
 }
 
 std::string PosixFileSystem::ReadFile(const std::string& path) {

@@ -25,6 +25,16 @@ class PosixFileSystem final : public FileSystem {
   void CopyFile(const std::string& from, const std::string& to) override;
   void CopyFiles(const std::string& from, const std::vector<std::string>& names,
                  const std::string& to) override;
+  Digest CopyFileWithDigest(const std::string& from, const std::string& to) override;
+  std::vector<Digest> CopyFilesWithDigests(const std::string& from, const std::vector<std::string>& names,
+                                           const std::string& to) override;
+  Digest CopyFileDurably(const std::string& from, const std::string& to) override;
+  std::optional<Digest> DigestFile(const std::string& path) override;
+  void DeleteFile(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  void MoveFile(const std::string& from, const std::string& to) override;
+  void MoveFolder(const std::string& from, const std::string& to) override;
+  void FlushFolder(const std::string& path) override;
   std::string ReadFile(const std::string& path) override;
   void WriteFile(const std::string& path, std::string_view bytes) override;
   std::unique_ptr<FileView> ViewFile(const std::string& path) override;

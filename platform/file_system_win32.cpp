@@ -145,6 +145,78 @@ void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
     FailWith("Cannot copy the file '" + DisplayedWin32Path(from) + "' to", to, error);
 }
 
+Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::string& to) {
+  CopyFile(from, to);
+  FileHandle file(::CreateFileA(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() || !::FlushFileBuffers(file.get()))
+    FailWith("Cannot write the file", to, ::GetLastError());
+  file.Close();
+  const std::optional<Digest> digest = DigestFile(to);
+  if (!digest) FailWith("Cannot read the file", to, ERROR_FILE_NOT_FOUND);
+  return *digest;
+}
+
+std::optional<Digest> Win32FileSystem::DigestFile(const std::string& path) {
+  FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    const DWORD error = ::GetLastError();
+    const DWORD attributes = AttributesOf(path);
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        (attributes != INVALID_FILE_ATTRIBUTES && IsDirectory(attributes))) {
+      return std::nullopt;
+    }
+    FailWith("Cannot read the file", path, error);
+  }
+  DigestBuilder digest;
+  std::string buffer(std::size_t{1} << 20, '\0');
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+      FailWith("Cannot read the file", path, ::GetLastError());
+    }
+    if (got == 0) break;
+    digest.Add(std::string_view(buffer.data(), got));
+  }
+  return digest.Finish();
+}
+
+void Win32FileSystem::DeleteFile(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    FailWith("Cannot delete the file", path, ERROR_ACCESS_DENIED);
+  }
+  const DWORD error = WithRetry(retry_, [&] { return ::DeleteFileA(path.c_str()) != 0; });
+  if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+    FailWith("Cannot delete the file", path, error);
+  }
+}
+
+bool Win32FileSystem::RemoveFolder(const std::string& path) {
+  if (::RemoveDirectoryA(path.c_str())) return true;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_DIR_NOT_EMPTY || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+    return false;
+  }
+  FailWith("Cannot remove the folder", path, error);
+}
+
+void Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
+  const DWORD error = WithRetry(retry_, [&] {
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  });
+  if (error != ERROR_SUCCESS) FailWith("Cannot move the file '" + from + "' to", to, error);
+}
+
+void Win32FileSystem::MoveFolder(const std::string& from, const std::string& to) {
+  const DWORD error =
+      WithRetry(retry_, [&] { return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
+  if (error != ERROR_SUCCESS) FailWith("Cannot move the folder '" + from + "' to", to, error);
+}
+
 std::string Win32FileSystem::ReadFile(const std::string& path) {
   FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -34,6 +34,12 @@ class Win32FileSystem final : public FileSystem {
   std::vector<std::string> ListHidden(const std::string& folder) override;
   void CreateFolder(const std::string& path) override;
   void CopyFile(const std::string& from, const std::string& to) override;
+  Digest CopyFileDurably(const std::string& from, const std::string& to) override;
+  std::optional<Digest> DigestFile(const std::string& path) override;
+  void DeleteFile(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  void MoveFile(const std::string& from, const std::string& to) override;
+  void MoveFolder(const std::string& from, const std::string& to) override;
   std::string ReadFile(const std::string& path) override;
   void WriteFile(const std::string& path, std::string_view bytes) override;
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,

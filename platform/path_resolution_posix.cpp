@@ -122,10 +122,51 @@ std::string FolderNames::Folded(std::string name) {
   return name;
 }
 
+namespace {
+
+// The folder that the last walk below resolved as a parent, as written and as found: the many names
+// that the journal keeps below a "data" folder written "Data" then need no walk each.
+class ResolvedParent {
+ public:
+  std::optional<std::string> Find(const std::string& written) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    if (written_.empty() || written != written_ || !PathExists(found_)) return std::nullopt;
+    return found_;
+  }
+  void Keep(std::string written, std::string found) {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    written_ = std::move(written);
+    found_ = std::move(found);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string written_, found_;
+};
+
+ResolvedParent& LastResolvedParent() {
+  static ResolvedParent parent;
+  return parent;
+}
+
+}  // namespace
+
 std::string ResolvePosixPath(const std::string& path) {
   std::string native = path;
   std::replace(native.begin(), native.end(), '\\', '/');
   if (native.empty() || PathExists(native)) return native;
+
+  if (const std::size_t slash = native.find_last_of('/'); slash != std::string::npos && slash > 0) {
+    const std::string name = native.substr(slash + 1);
+    if (!name.empty() && name != "." && name != "..") {
+      if (const auto parent = LastResolvedParent().Find(native.substr(0, slash))) {
+        const std::string exact = *parent + "/" + name;
+        if (PathExists(exact)) return exact;
+        const auto match = LastListedFolder().Find(*parent, name);
+        return match ? *parent + "/" + *match : exact;
+      }
+    }
+  }
 
   // The usual miss is a new name in a folder that is there with its exact case: only the last
   // component needs looking up then, which spares a check of every folder above it.
@@ -156,7 +197,12 @@ std::string ResolvePosixPath(const std::string& path) {
       const std::string parent = resolved.empty() ? "" : resolved;
       const std::string exact = parent + component;
       if (!PathExists(exact)) {
-        if (auto match = FindIgnoringCase(parent.empty() ? "." : parent, component)) {
+        // The last name is looked up in the kept listing of its folder, as above: the journal's files
+        // below a "data" folder written "Data" are many names in one folder.
+        const std::string folder =
+            parent.empty() ? "." : (parent.size() > 1 ? parent.substr(0, parent.size() - 1) : parent);
+        if (auto match =
+                atEnd ? LastListedFolder().Find(folder, component) : FindIgnoringCase(folder, component)) {
           resolved = parent + *match;
         } else {
           resolved = exact;
@@ -168,7 +214,14 @@ std::string ResolvePosixPath(const std::string& path) {
     } else {
       resolved += component;
     }
-    if (atEnd) break;
+    if (atEnd) {
+      // The folder above the last name was found: kept for the next names below it.
+      if (parentExists && pos > 1) {
+        LastResolvedParent().Keep(native.substr(0, pos - 1),
+                                  resolved.substr(0, resolved.size() - component.size() - 1));
+      }
+      break;
+    }
     resolved += '/';
     pos = slash + 1;
   }

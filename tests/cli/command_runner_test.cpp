@@ -188,8 +188,9 @@ TEST(CommandLineRun, EveryExitCode) {
          return Args({"--install"}, f);
        },
        5, "No space left to write", true, true},
-      {"table not written after the copies", [](CliFixture& f) { return Args({"--install"}, f); }, 6,
-       "Left changed in the game folder:", false, true},
+      // The copies are taken back before the failure is reported.
+      {"table not written after the copies", [](CliFixture& f) { return Args({"--install"}, f); }, 5,
+       "No space left to write", true, true},
   };
   for (const ExitCase& c : cases) {
     CliFixture f;
@@ -207,9 +208,26 @@ TEST(CommandLineRun, EveryExitCode) {
   }
 }
 
-TEST(CommandLineRun, FailureAfterTheCopies_TellsWhatIsLeft) {
+// The table cannot be written, and the copies made before cannot be deleted again either.
+class FailingTableAndDeletes final : public ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
+                                              std::vector<std::string_view> pieces) override {
+    if (Normal(path).ends_with("data/data.txt")) throw RuntimeError("No space left to write " + path + ".");
+    return FileSystem::PrepareWrite(path, std::move(pieces));
+  }
+  void DeleteFile(const std::string& path) override {
+    if (Normal(path).find("installeditems.journal") == std::string::npos) {
+      throw RuntimeError("Cannot delete the file " + path + ".");
+    }
+    ForwardingFileSystem::DeleteFile(path);
+  }
+};
+
+TEST(CommandLineRun, FailureAfterTheCopiesThatCannotBeTakenBack_TellsWhatIsLeft) {
   CliFixture f;
-  FailingTable failing(f.fs);
+  FailingTableAndDeletes failing(f.fs);
   ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}, &failing), 6);
   const std::string err = f.err.str().substr(f.err.str().find("Left changed in the game folder:"));
   for (const char* left : {"File created: data", "tora.dat", "Folder created: sprite", "tora.sound"}) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
+#include "core/journal_recovery.hpp"
 #include "forwarding_file_system.hpp"
 #include "installer_fixture.hpp"
 
@@ -13,9 +15,12 @@ using testing::InstallerFixture;
 using testing::kHeader;
 using testing::Outcome;
 using testing::RunCommand;
+using testing::SnapshotTree;
 
-// Passes everything to a real file system but fails one chosen write (a folder made, a file copied or
-// written) with a run-time error, before anything of it is done.
+constexpr std::string_view kJournalFolder = "Data/InstalledItems.journal";
+
+// Passes everything to a real file system but fails one chosen write (a folder made or removed, a file
+// copied, written, moved or deleted) with a run-time error, before anything of it is done.
 class FailingFileSystem : public testing::ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
@@ -35,6 +40,22 @@ class FailingFileSystem : public testing::ForwardingFileSystem {
     Count(path);
     ForwardingFileSystem::WriteFile(path, bytes);
   }
+  void DeleteFile(const std::string& path) override {
+    Count(path);
+    ForwardingFileSystem::DeleteFile(path);
+  }
+  bool RemoveFolder(const std::string& path) override {
+    Count(path);
+    return ForwardingFileSystem::RemoveFolder(path);
+  }
+  void MoveFile(const std::string& from, const std::string& to) override {
+    Count(to);
+    ForwardingFileSystem::MoveFile(from, to);
+  }
+  void MoveFolder(const std::string& from, const std::string& to) override {
+    Count(to);
+    ForwardingFileSystem::MoveFolder(from, to);
+  }
 
  private:
   void Count(const std::string& path) {
@@ -53,13 +74,24 @@ State StateOf(const InstallerFixture& f) {
   return {f.Table(), f.HasLedger() ? std::optional<std::string>(f.Ledger()) : std::nullopt};
 }
 
-// A package whose script makes a folder, copies two files into it and one file beside it.
+// Every file of the game folder with its bytes, without the lock file, which stays once made; without
+// the journal too, when `journal` is false.
+std::map<std::string, std::string> TreeOf(const InstallerFixture& f, bool journal = true) {
+  auto tree = SnapshotTree(f.game.path());
+  tree.erase("Data/InstalledItems.lock");
+  if (!journal)
+    std::erase_if(tree, [](const auto& file) { return file.first.rfind(kJournalFolder, 0) == 0; });
+  return tree;
+}
+
+// A package whose script makes a folder, copies two files into it and replaces one file beside it.
 void Prepare(InstallerFixture& f, bool withLedger) {
   auto tags = FighterTags();
   tags["Install"] = "Zed , sprite\\zed\r\nzed.dat , sprite\\zed.dat";
   f.SetPackage(tags);
   f.Package("Zed/a.bmp", "a");
   f.Package("Zed/b.bmp", "b");
+  f.game.Write("sprite/zed.dat", "the game's own zed");
   if (withLedger)
     f.game.Write("Data/InstalledItems.txt", std::string(kHeader) + "<-------------->\r\nOld\r\n9\r\n\r\n");
 }
@@ -74,45 +106,69 @@ Outcome RunFailing(InstallerFixture& f, void (*command)(Session&), int failAt, i
   return outcome;
 }
 
-TEST(CommandFaults, AnInstallFailingAtAnyWriteLeavesTableAndLedgerBeforeOrDoneAndCovered) {
+// After a failed command, the game folder outside the journal is as before or as done, the table never
+// holds the entry without the ledger's record, and once the journal is recovered (as the next start
+// does) the whole folder, journal included, is as before or as done.
+void ExpectBeforeOrDone(InstallerFixture& f, const std::map<std::string, std::string>& before,
+                        const std::map<std::string, std::string>& done, const State& doneState, int failAt) {
+  const auto outside = TreeOf(f, false);
+  auto outsideOf = [](std::map<std::string, std::string> tree) {
+    std::erase_if(tree, [](const auto& file) { return file.first.rfind(kJournalFolder, 0) == 0; });
+    return tree;
+  };
+  EXPECT_TRUE(outside == outsideOf(before) || outside == outsideOf(done)) << failAt;
+  const State now = StateOf(f);
+  if (now.table == doneState.table) {
+    EXPECT_EQ(now.ledger, doneState.ledger) << failAt;
+  }
+
+  RecoverGameFolder(f.fs, f.game.str());
+  const auto recovered = TreeOf(f);
+  EXPECT_TRUE(recovered == before || recovered == done) << failAt;
+}
+
+TEST(CommandFaults, AnInstallFailingAtAnyWriteLeavesTheFolderAsBeforeOrFullyInstalled) {
   for (bool withLedger : {false, true}) {
     InstallerFixture clean{FighterTags()};
     Prepare(clean, withLedger);
-    const State before = StateOf(clean);
+    const auto before = TreeOf(clean);
     int writes = 0;
     ASSERT_EQ(RunFailing(clean, InstallCommand, 0, &writes), Outcome::kEnded);
-    const State done = StateOf(clean);
+    const auto done = TreeOf(clean);
+    const State doneState = StateOf(clean);
     ASSERT_NE(done, before);
-    ASSERT_EQ(writes, 6);  // a folder, three copies, the ledger, the table
+    // Besides a folder, three copies, the ledger and the table: the journal and the backup.
+    ASSERT_GT(writes, 6);
 
     for (int failAt = 1; failAt <= writes; ++failAt) {
       InstallerFixture f{FighterTags()};
       Prepare(f, withLedger);
       // A failed copy is the copy script's own report; any other failed write is a run-time error.
       EXPECT_NE(RunFailing(f, InstallCommand, failAt), Outcome::kReturned) << failAt;
-
-      const State now = StateOf(f);
-      EXPECT_TRUE(now.table == before.table || now.table == done.table) << failAt;
-      EXPECT_TRUE(now.ledger == before.ledger || now.ledger == done.ledger) << failAt;
-      // The table never holds the entry without the ledger holding its record.
-      if (now.table == done.table) {
-        EXPECT_EQ(now.ledger, done.ledger) << failAt;
-      }
-      if (failAt == writes && withLedger) {
-        EXPECT_EQ(now, before) << "the ledger gets its old bytes back when the table cannot be written";
-      }
-      if (failAt == writes && !withLedger) {
-        EXPECT_EQ(now, (State{before.table, done.ledger})) << "the ledger is written before the table";
-        // The record without its lines in the table is cleared by an uninstall, harming nothing.
-        f.Restart();
-        ASSERT_EQ(f.Uninstall(), Outcome::kEnded);
-        EXPECT_EQ(StateOf(f), (State{before.table + "\r\n", std::string(kHeader) + "\r\n"}));
-      }
+      ExpectBeforeOrDone(f, before, done, doneState, failAt);
     }
   }
 }
 
-TEST(CommandFaults, AnUninstallFailingAtAnyWriteNeverLeavesEntryLinesWithoutTheirRecord) {
+TEST(CommandFaults, AFailedInstallIsReportedWithTheFolderAlreadyPutBack) {
+  for (const int fromLast : {1, 3}) {  // the table's write (a run-time error), the last copy (the report)
+    InstallerFixture probe{FighterTags()};
+    Prepare(probe, true);
+    int writes = 0;
+    ASSERT_EQ(RunFailing(probe, InstallCommand, 0, &writes), Outcome::kEnded);
+
+    InstallerFixture f{FighterTags()};
+    Prepare(f, true);
+    const auto before = TreeOf(f, false);
+    std::optional<bool> putBackWhenShown;
+    f.window.onMessage = [&] { putBackWhenShown = TreeOf(f, false) == before; };
+    const Outcome outcome = RunFailing(f, InstallCommand, writes - fromLast);
+    if (outcome == Outcome::kFailed) putBackWhenShown = TreeOf(f, false) == before;
+    EXPECT_EQ(putBackWhenShown, true) << fromLast;
+  }
+}
+
+TEST(CommandFaults, AnUninstallFailingAtAnyWriteLeavesTheFolderAsBeforeOrFullyUninstalled) {
   auto installed = [](InstallerFixture& f) {
     Prepare(f, true);
     ASSERT_EQ(f.Install(), Outcome::kEnded);
@@ -120,23 +176,21 @@ TEST(CommandFaults, AnUninstallFailingAtAnyWriteNeverLeavesEntryLinesWithoutThei
   };
   InstallerFixture clean{FighterTags()};
   installed(clean);
-  const State before = StateOf(clean);
+  const auto before = TreeOf(clean);
   int writes = 0;
   ASSERT_EQ(RunFailing(clean, UninstallCommand, 0, &writes), Outcome::kEnded);
-  const State done = StateOf(clean);
-  ASSERT_EQ(writes, 2);  // the table, the ledger
+  const auto done = TreeOf(clean);
+  const State doneState = StateOf(clean);
+  // The game's own file is back, the copies and their folder are gone.
+  EXPECT_EQ(clean.game.Read("sprite/zed.dat"), "the game's own zed");
+  EXPECT_FALSE(clean.game.Has("sprite/zed"));
+  ASSERT_GT(writes, 2);  // besides the table and the ledger: the journal, the files
 
   for (int failAt = 1; failAt <= writes; ++failAt) {
     InstallerFixture f{FighterTags()};
     installed(f);
-    EXPECT_EQ(RunFailing(f, UninstallCommand, failAt), Outcome::kFailed) << failAt;
-
-    const State now = StateOf(f);
-    EXPECT_TRUE(now.table == before.table || now.table == done.table) << failAt;
-    EXPECT_TRUE(now.ledger == before.ledger || now.ledger == done.ledger) << failAt;
-    if (now.table == before.table) {
-      EXPECT_EQ(now.ledger, before.ledger) << failAt;
-    }
+    EXPECT_NE(RunFailing(f, UninstallCommand, failAt), Outcome::kReturned) << failAt;
+    ExpectBeforeOrDone(f, before, done, doneState, failAt);
   }
 }
 

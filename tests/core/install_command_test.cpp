@@ -243,12 +243,17 @@ TEST_F(InstallCommandTest, AFailedCheckLeavesTheGameFolderAsItWas) {
 TEST_F(InstallCommandTest, ACopyWhoseFolderIsMissingIsReportedBeforeAnyCopy) {
   Package("a.dat", "a");
   SetPackage(With(FighterTags(), "Install", "a.dat , a.dat\r\nzed.dat , sound\\zed.dat\r\nzed.dat , z.dat"));
+  const auto before = SnapshotTree(game.path());
 
   ASSERT_EQ(Install(), Outcome::kEnded);
 
   EXPECT_EQ(LastMessage(), "Error: Path not found\r\nFile: zed.dat\r\nDestination: sound\\zed.dat");
   EXPECT_FALSE(game.Has("a.dat"));
   EXPECT_FALSE(game.Has("z.dat"));
+  EXPECT_FALSE(game.Has("Data/InstalledItems.journal"));
+  auto after = SnapshotTree(game.path());
+  after.erase("Data/InstalledItems.lock");
+  EXPECT_EQ(after, before);
   EXPECT_EQ(Table(), testing::kTable);
   EXPECT_FALSE(HasLedger());
 }

@@ -140,9 +140,9 @@ TEST(RealFaults, AFullDiskFailsTheInstallClearlyAndLeavesTableAndLedgerAsTheyWer
         << result.error;
     const auto after = SnapshotTree(mounted.game);
     EXPECT_EQ(after.at("Data/Data.txt"), before.at("Data/Data.txt"));
-    // The copied file and the lock file stay; nothing else is new, nor changed.
+    // The copied file is taken back; the lock file stays; nothing else is new, nor changed.
     std::set<std::string> expected = NamesBelow(mounted.game);
-    EXPECT_EQ(expected.erase("sprite/zed.dat") + expected.erase("Data/InstalledItems.lock"), 2u);
+    EXPECT_EQ(expected.erase("Data/InstalledItems.lock"), 1u);
     std::set<std::string> beforeNames;
     for (const auto& [name, bytes] : before) beforeNames.insert(name);
     EXPECT_EQ(expected, beforeNames) << (hadLedger ? "beside a ledger" : "without a ledger");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "installer_fixture.hpp"
 
 namespace bnx {
@@ -19,9 +21,34 @@ class UninstallCommandTest : public ::testing::Test, protected InstallerFixture 
   UninstallCommandTest() : InstallerFixture(FighterTags()) {}
 };
 
-TEST_F(UninstallCommandTest, TakesTheEntryOutAgainAndKeepsTheCopiedFiles) {
+TEST_F(UninstallCommandTest, TakesTheEntryOutAgainAndTheCopiedFilesWithIt) {
+  const auto before = SnapshotTree(game.path());
   ASSERT_EQ(Install(), Outcome::kEnded);
   Restart();
+
+  ASSERT_EQ(Uninstall(), Outcome::kEnded);
+
+  EXPECT_EQ(Table(), std::string(kTable) + "\r\n\r\n");
+  EXPECT_EQ(Ledger(), std::string(kHeader) + "\r\n");
+  EXPECT_FALSE(game.Has("sprite/zed.dat"));
+  EXPECT_FALSE(game.Has("Data/InstalledItems.journal"));
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].text, "The fighter 'Zed' was successfuly Uninstalled.");
+  // Beside the table and the ledger, only the lock file is new.
+  auto after = SnapshotTree(game.path());
+  for (const char* file : {"Data/Data.txt", "Data/InstalledItems.txt", "Data/InstalledItems.lock"}) {
+    after.erase(file);
+  }
+  auto expected = before;
+  expected.erase("Data/Data.txt");
+  EXPECT_EQ(after, expected);
+}
+
+// An item installed by an older installer has no journal entry: its files stay, as they always did.
+TEST_F(UninstallCommandTest, TakesTheEntryOutAgainAndKeepsTheCopiedFilesOfAnItemWithoutJournal) {
+  ASSERT_EQ(Install(), Outcome::kEnded);
+  Restart();
+  std::filesystem::remove_all(game.path() / "Data" / "InstalledItems.journal");
 
   ASSERT_EQ(Uninstall(), Outcome::kEnded);
 

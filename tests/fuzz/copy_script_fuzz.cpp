@@ -62,6 +62,24 @@ class FencedFileSystem final : public bnx::FileSystem {
     Writable(path);
     real_.WriteFile(path, bytes);
   }
+  void DeleteFile(const std::string& path) override {
+    Writable(path);
+    real_.DeleteFile(path);
+  }
+  bool RemoveFolder(const std::string& path) override {
+    Writable(path);
+    return real_.RemoveFolder(path);
+  }
+  void MoveFile(const std::string& from, const std::string& to) override {
+    Writable(from);
+    Writable(to);
+    real_.MoveFile(from, to);
+  }
+  void MoveFolder(const std::string& from, const std::string& to) override {
+    Writable(from);
+    Writable(to);
+    real_.MoveFolder(from, to);
+  }
 
  private:
   void Writable(const std::string& path) const { BNX_FUZZ_CHECK(IsBelow(path, game_)); }

@@ -10,6 +10,7 @@
 #include "modal_answers.hpp"
 #include "package_fixture.hpp"
 #include "scoped_variable.hpp"
+#include "temp_folder.hpp"
 #include "ui/qt/about_window.hpp"
 #include "ui/qt/click_label.hpp"
 #include "ui/qt/folder_browse.hpp"
@@ -305,6 +306,42 @@ class InstallerFlowTest : public QObject {
     QCOMPARE(root.Read("game/data/InstalledItems.txt"),
              std::string(kLedgerHeader) + "<-------------->\r\nAda\r\n4, ada.def\r\n\r\n");
     QCOMPARE(root.Read("game/data/kim.def"), std::string("copied earlier"));
+  }
+
+  void installThenUninstall_givesTheGameFolderBack() {
+    fixture_->WriteFighter("Kim");
+    fixture_->WriteTable();
+    const auto& root = fixture_->Root();
+    root.Write("game/data/kim.def", "the game's own kim");
+    fixture_->Remember(fixture_->Game());
+    auto tree = [&] {
+      auto files = bnx::testing::SnapshotTree(fixture_->Game());
+      // The lock file and the ledger stay once made; the table gains an empty line at each rewrite.
+      for (const char* file : {"data/InstalledItems.lock", "data/InstalledItems.txt", "data/data.txt"}) {
+        files.erase(file);
+      }
+      return files;
+    };
+    const auto before = tree();
+    ModalAnswers player;
+    {
+      bnx::qt::Installer installer;
+      QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+      Click(installer.Window().Button("cmdInstall"));
+    }
+    QCOMPARE(root.Read("game/data/kim.def"), std::string("[Info]\r\nname = Kim\r\n"));
+    {
+      bnx::qt::Installer installer;
+      QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
+      QVERIFY(installer.Window().Button("cmdUninstall")->isEnabled());
+      Click(installer.Window().Button("cmdUninstall"));
+    }
+    QCOMPARE(player.boxes.size(), size_t(2));
+    QCOMPARE(player.boxes[1].text, QString("The fighter 'Kim' was successfuly Uninstalled."));
+    QCOMPARE(exits_, (QList<int>{0, 0}));
+    QVERIFY(tree() == before);
+    QCOMPARE(root.Read("game/data/kim.def"), std::string("the game's own kim"));
+    QCOMPARE(root.Read("game/data/InstalledItems.txt"), std::string(kLedgerHeader) + "\r\n");
   }
 
   void browse_acceptsOnlyAGameFolder_data() {

@@ -11,7 +11,8 @@ namespace bnx::testing {
 // A file system double's base: every method a FileSystem must have passes to `inner`, so that a double
 // overrides only what it changes. CopyFiles, ViewFile, PrepareWrite and TryLockFile are left to
 // FileSystem's own defaults, which call back into this object's CopyFile, ReadFile and WriteFile: a
-// double that counts or fails those sees every copy and write the core makes.
+// double that counts or fails those sees every copy and write the core makes. So are the copies with
+// digests and DigestFile, which come down to CopyFile and ReadFile.
 class ForwardingFileSystem : public FileSystem {
  public:
   explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -34,6 +35,11 @@ class ForwardingFileSystem : public FileSystem {
   }
   std::string DisplayPath(const std::string& path) override { return inner_.DisplayPath(path); }
   void RemoveStaleTemporaries(const std::string& folder) override { inner_.RemoveStaleTemporaries(folder); }
+  void DeleteFile(const std::string& path) override { inner_.DeleteFile(path); }
+  bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
+  void MoveFile(const std::string& from, const std::string& to) override { inner_.MoveFile(from, to); }
+  void MoveFolder(const std::string& from, const std::string& to) override { inner_.MoveFolder(from, to); }
+  void FlushFolder(const std::string& path) override { inner_.FlushFolder(path); }
 
  protected:
   FileSystem& Inner() { return inner_; }

@@ -29,6 +29,8 @@ class RecordingWindow : public WindowOps {
 
   // Runs on every change of txtPath, as the real window's change notification does.
   std::function<void()> onPathChanged;
+  // Runs as each message box is shown, to look at the files at that moment.
+  std::function<void()> onMessage;
   // A picture file that the window cannot show: SetPicture raises RuntimeError for it.
   std::string unreadablePicture;
   // What the folder picker answers for the player: a folder, or the empty text for a cancelled picker.
@@ -85,6 +87,7 @@ class RecordingWindow : public WindowOps {
   void MessageBox(const std::string& text, int style, const std::string& title) override {
     Record("MessageBox " + title + ": " + text);
     messages.push_back({text, style, title});
+    if (onMessage) onMessage();
   }
   [[noreturn]] void EndProgram() override {
     Record("EndProgram");

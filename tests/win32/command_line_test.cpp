@@ -93,12 +93,12 @@ TEST(Win32CommandLine, EveryExitCode_OutputCaptured) {
          return "--install --game " + Quoted(f.game.str());
        },
        5, "", "Data.txt"},
-      {"a copy fails after another was made",
+      {"a copy fails after another was made, which is taken back",
        [](CliFixture& f) {
          f.game.MakeFolder("sprite/tora/tora.sound");
          return "--install --game " + Quoted(f.game.str());
        },
-       6, "", "Left changed in the game folder:\r\n  File created: data\\tora.dat\r\n"},
+       5, "", "File: tora"},
   };
   for (const ProgramCase& c : cases) {
     CliFixture f;

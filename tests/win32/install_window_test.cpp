@@ -121,6 +121,43 @@ TEST_F(InstallWindowTest, ShowsThePackageFollowsTheTypedFolderAndInstalls) {
   EXPECT_EQ(game.Read("Brawlnix/sprite/zed.dat"), "zed bytes");
 }
 
+// Clicks one command of a freshly started program and closes its result message; the program must end.
+void RunCommandOnce(const std::string& programFolder, const char* command, const std::string& expected) {
+  InstallerProcess installer(programFolder);
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr) << "the main window never showed";
+  HWND button = installer.Control(window, layout::MainWindow(), command);
+  ASSERT_TRUE(PollUntil([&] { return ::IsWindowEnabled(button) != 0; })) << command;
+  testing::ClickButton(button);
+  const auto box = installer.WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr) << "no result message";
+  EXPECT_EQ(box.text, expected);
+  testing::ClickButton(::GetDlgItem(box.window, IDOK));
+  DWORD exitCode = 0;
+  ASSERT_TRUE(installer.WaitForExit(exitCode)) << "the program did not end after its result message";
+  EXPECT_EQ(exitCode, 0u);
+}
+
+TEST_F(InstallWindowTest, InstallThenUninstallGivesBackAGameFolderThatHeldAFileTheItemReplaces) {
+  game.Write("Brawlnix/sprite/zed.dat", "the game's own zed");
+  auto tree = [&] {
+    auto files = testing::SnapshotTree(game.path() / "Brawlnix");
+    // The lock file and the ledger stay once made; the table gains an empty line at each rewrite.
+    for (const char* file : {"Data/InstalledItems.lock", "Data/InstalledItems.txt", "Data/Data.txt"}) {
+      files.erase(file);
+    }
+    return files;
+  };
+  const auto before = tree();
+
+  RunCommandOnce(program.str(), "cmdInstall", "The fighter 'Zed' was successfully installed!");
+  EXPECT_EQ(game.Read("Brawlnix/sprite/zed.dat"), "zed bytes");
+  RunCommandOnce(program.str(), "cmdUninstall", "The fighter 'Zed' was successfuly Uninstalled.");
+
+  EXPECT_EQ(tree(), before);
+  EXPECT_EQ(game.Read("Brawlnix/Data/InstalledItems.txt"), std::string(kHeader) + "\r\n");
+}
+
 TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButtonToTheLinks) {
   InstallerProcess installer(program.str());
   HWND window = installer.WaitForWindow(layout::MainWindow());

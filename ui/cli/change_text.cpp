@@ -13,6 +13,10 @@ const char* KindText(FileChange::Kind kind) {
       return "File created: ";
     case FileChange::Kind::kFileReplaced:
       return "File replaced: ";
+    case FileChange::Kind::kFileDeleted:
+      return "File deleted: ";
+    case FileChange::Kind::kFolderRemoved:
+      return "Folder removed: ";
     case FileChange::Kind::kFileRestored:
       break;
   }

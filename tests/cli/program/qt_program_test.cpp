@@ -114,12 +114,12 @@ TEST(QtProgram, EveryExitCode_WithoutADisplay) {
          return WithGame({"--install"}, f);
        },
        5, "", "Data.txt"},
-      {"a copy fails after another was made",
+      {"a copy fails after another was made, which is taken back",
        [](CliFixture& f) {
          f.game.MakeFolder("sprite/tora/tora.sound");
          return WithGame({"--install"}, f);
        },
-       6, "", "Left changed in the game folder:\n  File created: data/tora.dat\n"},
+       5, "", "File: tora"},
   };
   for (const ProgramCase& c : cases) {
     CliFixture f;

@@ -1,0 +1,87 @@
+// The file layer's primitives that the journal stands on, on the platform the tests are built for:
+// copies that give the digest of what they wrote, deletes, moves and empty-folder removal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/digest.hpp"
+#include "core/errors.hpp"
+#include "native_file_system.hpp"
+#include "temp_folder.hpp"
+
+namespace bnx {
+namespace {
+
+using testing::TempFolder;
+
+class JournalPrimitivesTest : public ::testing::Test {
+ protected:
+  TempFolder temp;
+  testing::NativeFileSystem fs;
+  std::string At(const std::string& relative) const { return temp.str() + "\\" + relative; }
+};
+
+TEST(Digest, IsXxh3Of128BitsWrittenAsItsToolWritesIt) {
+  // The values xxhsum -H2 gives for the same bytes.
+  EXPECT_EQ(DigestText(DigestOf("")), "99aa06d3014798d86001c324468d497f");
+  EXPECT_EQ(DigestText(DigestOf("abc")), "06b05ab6733a618578af5f94892f3950");
+  DigestBuilder pieces;
+  pieces.Add("a");
+  pieces.Add("bc");
+  EXPECT_EQ(pieces.Finish(), DigestOf("abc"));
+  EXPECT_EQ(DigestOfPieces({"ab", "", "c"}), DigestOf("abc"));
+  EXPECT_EQ(ParseDigest(DigestText(DigestOf("abc"))), DigestOf("abc"));
+  for (const char* text : {"", "06b05ab6733a618578af5f94892f395", "06B05AB6733A618578AF5F94892F3950",
+                           "06b05ab6733a618578af5f94892f395g"}) {
+    EXPECT_FALSE(ParseDigest(text)) << text;
+  }
+}
+
+TEST_F(JournalPrimitivesTest, CopiesGiveTheDigestOfTheBytesTheyWrote) {
+  const std::string big(3 << 20, 'x');  // more than one buffer
+  temp.Write("from/small.dat", "small");
+  temp.Write("from/big.dat", big);
+  temp.Write("to/small.dat", "an older copy");
+  temp.MakeFolder("to");
+
+  EXPECT_EQ(fs.CopyFileWithDigest(At("from\\small.dat"), At("to\\small.dat")), DigestOf("small"));
+  EXPECT_EQ(temp.Read("to/small.dat"), "small");
+  const auto digests = fs.CopyFilesWithDigests(At("from"), {"big.dat", "small.dat"}, At("to"));
+  EXPECT_EQ(digests, (std::vector<Digest>{DigestOf(big), DigestOf("small")}));
+  EXPECT_EQ(temp.Read("to/big.dat"), big);
+  EXPECT_EQ(fs.CopyFileDurably(At("from\\big.dat"), At("to\\backup")), DigestOf(big));
+  EXPECT_EQ(temp.Read("to/backup"), big);
+  EXPECT_THROW(fs.CopyFileWithDigest(At("from\\missing.dat"), At("to\\missing.dat")), RuntimeError);
+}
+
+TEST_F(JournalPrimitivesTest, DigestFileTellsAFileByItsBytesAndNothingElse) {
+  temp.Write("a.dat", "bytes");
+  temp.MakeFolder("folder");
+  EXPECT_EQ(fs.DigestFile(At("a.dat")), DigestOf("bytes"));
+  EXPECT_FALSE(fs.DigestFile(At("missing.dat")));
+  EXPECT_FALSE(fs.DigestFile(At("missing\\a.dat")));
+  EXPECT_FALSE(fs.DigestFile(At("folder")));
+}
+
+TEST_F(JournalPrimitivesTest, DeleteMoveAndRemoveAnEmptyFolder) {
+  temp.Write("a.dat", "a");
+  temp.Write("b.dat", "b");
+  fs.MoveFile(At("a.dat"), At("b.dat"));
+  EXPECT_FALSE(temp.Has("a.dat"));
+  EXPECT_EQ(temp.Read("b.dat"), "a");
+  fs.DeleteFile(At("b.dat"));
+  EXPECT_FALSE(temp.Has("b.dat"));
+  fs.DeleteFile(At("b.dat"));  // gone already: no failure
+
+  temp.Write("full/inner.dat", "x");
+  EXPECT_FALSE(fs.RemoveFolder(At("full")));
+  EXPECT_TRUE(temp.Has("full/inner.dat"));
+  temp.MakeFolder("empty");
+  EXPECT_TRUE(fs.RemoveFolder(At("empty")));
+  EXPECT_FALSE(temp.Has("empty"));
+  EXPECT_FALSE(fs.RemoveFolder(At("empty")));
+}
+
+}  // namespace
+}  // namespace bnx
