@@ -81,17 +81,27 @@ TEST(CommandLineRun, Plan_ListsExactlyTheFilesAndLinesTheInstallThenWrites) {
   EXPECT_EQ(f.GameTree(), before) << "the plan changed the game folder";
   EXPECT_FALSE(f.game.Has("Data/InstalledItems.lock")) << "the plan took the lock";
   EXPECT_EQ(f.settings.writes, 0);
-  const PrintedPlan plan = ReadPlan(f.out.str());
-  EXPECT_NE(f.out.str().find("Id: 3\n"), std::string::npos) << f.out.str();
+  const std::string planText = f.out.str();
+  const PrintedPlan plan = ReadPlan(planText);
+  EXPECT_NE(planText.find("Id: 3\n"), std::string::npos) << planText;
 
   ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}), 0) << f.err.str();
   const auto after = f.GameTree();
   std::set<std::string> written, madeFolders;
+  bool journalWritten = false;
   for (const auto& [path, bytes] : after) {
     const auto was = before.find(path);
     if (was != before.end() && was->second == bytes) continue;
+    // The journal's own files are the installer's bookkeeping: the plan sums them up in one line.
+    if (Normal(path).starts_with("data/installeditems.journal/")) {
+      journalWritten = true;
+      continue;
+    }
     (path.ends_with("/") ? madeFolders : written).insert(Normal(path));
   }
+  EXPECT_TRUE(journalWritten);
+  EXPECT_NE(planText.find("\nJournal: the installer's record of these changes, in "), std::string::npos)
+      << planText;
   EXPECT_EQ(plan.files, written);
   EXPECT_EQ(plan.folders, madeFolders);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/journal.hpp"
+
 namespace bnx::cli {
 namespace {
 
@@ -36,6 +38,18 @@ void DescribeLines(const LineChanges& lines, const std::string& shown, std::vect
   }
 }
 
+// The path lies in the journal's folder of `gameFolder` (or is that folder), matched ignoring ASCII case
+// as the game folder's own names are.
+bool InJournal(const std::string& path, const std::string& gameFolder) {
+  const std::string folder = JournalFolder(gameFolder);
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (path.size() < folder.size()) return false;
+  if (!std::equal(folder.begin(), folder.end(), path.begin(),
+                  [&](char a, char b) { return lower(a) == lower(b); }))
+    return false;
+  return path.size() == folder.size() || path[folder.size()] == '\\';
+}
+
 }  // namespace
 
 std::string ShownPath(const std::string& path, const std::string& gameFolder, char separator) {
@@ -48,12 +62,21 @@ std::string ShownPath(const std::string& path, const std::string& gameFolder, ch
 }
 
 std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
-                                         const std::string& gameFolder, char separator) {
+                                         const std::string& gameFolder, char separator, Journal journal) {
   std::vector<std::string> out;
+  bool journalChanged = false;
   for (const FileChange& change : changes) {
+    if (journal == Journal::kSummed && InJournal(change.path, gameFolder)) {
+      journalChanged = true;
+      continue;
+    }
     const std::string shown = ShownPath(change.path, gameFolder, separator);
     out.push_back(KindText(change.kind) + shown);
     if (change.lines) DescribeLines(*change.lines, shown, out);
+  }
+  if (journalChanged) {
+    out.push_back("Journal: the installer's record of these changes, in " +
+                  ShownPath(JournalFolder(gameFolder), gameFolder, separator));
   }
   return out;
 }

@@ -155,7 +155,8 @@ class Run {
     }
     if (code == kExitFailedChanged) {
       machine_.err << "Left changed in the game folder:\n";
-      for (const std::string& line : DescribeChanges(left, gameFolder_, machine_.separator)) {
+      for (const std::string& line :
+           DescribeChanges(left, gameFolder_, machine_.separator, Journal::kListed)) {
         machine_.err << "  " << line << "\n";
       }
     }
