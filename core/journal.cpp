@@ -295,4 +295,20 @@ void Journal::Tidy() {
   if (entries.empty()) fs_.RemoveFolder(JournalFolder(gameFolder_));
 }
 
+std::optional<std::string> ItemHoldingFile(Journal& journal, std::string_view relative) {
+  std::optional<Digest> now;
+  bool read = false;
+  for (const JournalEntry& entry : journal.ReadAll()) {
+    if (entry.state != JournalEntry::State::kInstalled) continue;
+    const JournalFile* file = entry.FileAt(relative);
+    if (file == nullptr || !file->written) continue;
+    if (!read) {
+      now = journal.Files().DigestFile(InGame(journal.GameFolder(), relative));
+      read = true;
+    }
+    if (now == file->written) return entry.name;
+  }
+  return std::nullopt;
+}
+
 }  // namespace bnx

@@ -122,4 +122,8 @@ class Journal {
   std::string gameFolder_;
 };
 
+// The installed item whose install wrote the file at `relative` (below the game folder) and whose bytes
+// the file still holds exactly, or none: the file was the game's own, or changed since.
+std::optional<std::string> ItemHoldingFile(Journal& journal, std::string_view relative);
+
 }  // namespace bnx

@@ -113,6 +113,23 @@ TEST(CommandLineRun, Plan_ListsExactlyTheFilesAndLinesTheInstallThenWrites) {
             WithPlannedLines("", plan.lines.at("data/installeditems.txt")));
 }
 
+TEST(CommandLineRun, Plan_NamesTheInstalledItemWhoseFileItReplaces) {
+  CliFixture f;
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}), 0) << f.err.str();
+  f.EditConfig("Tora\r\n</Name>", "Tora Two\r\n</Name>");  // another item on the same files
+
+  ASSERT_EQ(f.Run({"--plan", "--game", f.game.str()}), 0) << f.err.str();
+  const std::string tora = std::string("data") + CliFixture::kSeparator + "tora.dat";
+  EXPECT_NE(f.out.str().find("File replaced: " + tora + " (written by the installed item 'Tora')\n"),
+            std::string::npos)
+      << f.out.str();
+
+  // Once the player has changed it, the file is nobody's install any more.
+  f.game.Write("Data/tora.dat", "edited by the player");
+  ASSERT_EQ(f.Run({"--plan", "--game", f.game.str()}), 0) << f.err.str();
+  EXPECT_NE(f.out.str().find("File replaced: " + tora + "\n"), std::string::npos) << f.out.str();
+}
+
 // Fails the whole-file writes of one file before anything is put in place, as a full disk would.
 class FailingTable final : public ForwardingFileSystem {
  public:

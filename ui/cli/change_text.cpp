@@ -62,16 +62,20 @@ std::string ShownPath(const std::string& path, const std::string& gameFolder, ch
 }
 
 std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
-                                         const std::string& gameFolder, char separator, Journal journal) {
+                                         const std::string& gameFolder, char separator, JournalFiles journal,
+                                         const std::map<std::string, std::string>& writers) {
   std::vector<std::string> out;
   bool journalChanged = false;
   for (const FileChange& change : changes) {
-    if (journal == Journal::kSummed && InJournal(change.path, gameFolder)) {
+    if (journal == JournalFiles::kSummed && InJournal(change.path, gameFolder)) {
       journalChanged = true;
       continue;
     }
     const std::string shown = ShownPath(change.path, gameFolder, separator);
-    out.push_back(KindText(change.kind) + shown);
+    const auto writer = writers.find(change.path);
+    out.push_back(
+        KindText(change.kind) + shown +
+        (writer == writers.end() ? "" : " (written by the installed item '" + writer->second + "')"));
     if (change.lines) DescribeLines(*change.lines, shown, out);
   }
   if (journalChanged) {

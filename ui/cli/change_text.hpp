@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@ std::string ShownPath(const std::string& path, const std::string& gameFolder, ch
 // One line per change, as the plan and the log tell them: "Folder created: X", "File created: X",
 // "File replaced: X", "File restored: X", and for a whole-file write whose lines were looked at, the
 // place ("X, after line N:") and each line it gains ("+ ") or loses ("- "). The journal's own files are
-// the installer's bookkeeping, not the player's: with `Journal::kSummed` they are told in one last line,
-// "Journal: ...", with `Journal::kListed` line by line like the rest (for what a failure left behind).
-enum class Journal { kSummed, kListed };
+// the installer's bookkeeping, not the player's: with `JournalFiles::kSummed` they are told in one last line,
+// "Journal: ...", with `JournalFiles::kListed` line by line like the rest (for what a failure left behind).
+// `writers` names, by a replaced file's path, the installed item whose file it replaces.
+enum class JournalFiles { kSummed, kListed };
 std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
                                          const std::string& gameFolder, char separator,
-                                         Journal journal = Journal::kSummed);
+                                         JournalFiles journal = JournalFiles::kSummed,
+                                         const std::map<std::string, std::string>& writers = {});
 
 }  // namespace bnx::cli

@@ -4,6 +4,7 @@
 #include "core/command_outcome.hpp"
 #include "core/game_folder.hpp"
 #include "core/handler_outcome.hpp"
+#include "core/journal.hpp"
 #include "core/package_check.hpp"
 #include "core/session.hpp"
 #include "core/startup.hpp"
@@ -147,7 +148,8 @@ class Run {
     const bool dryRun = request_.kind == CommandKind::kPlan;
     const int code = ExitCodeOf(session_.report.verdict, !dryRun && !left.empty());
     const std::vector<std::string> changes =
-        DescribeChanges(recorder_.Changes(), gameFolder_, machine_.separator);
+        DescribeChanges(recorder_.Changes(), gameFolder_, machine_.separator, JournalFiles::kSummed,
+                        dryRun ? ReplacedItemFiles() : Writers{});
     if (dryRun) {
       if (code == kExitDone) PrintPlan(changes);
     } else {
@@ -156,7 +158,7 @@ class Run {
     if (code == kExitFailedChanged) {
       machine_.err << "Left changed in the game folder:\n";
       for (const std::string& line :
-           DescribeChanges(left, gameFolder_, machine_.separator, Journal::kListed)) {
+           DescribeChanges(left, gameFolder_, machine_.separator, JournalFiles::kListed)) {
         machine_.err << "  " << line << "\n";
       }
     }
@@ -174,6 +176,20 @@ class Run {
     if (CheckPath(session_, window_.Path(), false)) return true;
     machine_.err << "No game folder was found: give one with --game DIR.\n";
     return false;
+  }
+
+  using Writers = std::map<std::string, std::string>;
+  // For each file the plan replaces, the installed item whose file it is, as the journal knows it.
+  Writers ReplacedItemFiles() {
+    Writers writers;
+    Journal journal(machine_.fs, gameFolder_);
+    const std::string below = gameFolder_ + "\\";
+    for (const FileChange& change : recorder_.Changes()) {
+      if (change.kind != FileChange::Kind::kFileReplaced || !change.path.starts_with(below)) continue;
+      if (auto item = ItemHoldingFile(journal, std::string_view(change.path).substr(below.size())))
+        writers.emplace(change.path, std::move(*item));
+    }
+    return writers;
   }
 
   void PrintPlan(const std::vector<std::string>& changes) {
