@@ -118,7 +118,8 @@ std::unique_ptr<PreparedWrite> PrepareReplacement(const std::string& path,
     throw;
   }
   if (exists) {
-    (void)::fchown(fd, old.st_uid, old.st_gid);  // only root may; others keep their own
+    // Only root may give a file away; for anyone else the new file keeps its writer as owner.
+    [[maybe_unused]] const int ownerKept = ::fchown(fd, old.st_uid, old.st_gid);
     if (::fchmod(fd, old.st_mode & 07777) != 0) FailWithErrno("Cannot write the file", path);
   } else if (sourceMode) {
     if (::fchmod(fd, *sourceMode & 0777) != 0) FailWithErrno("Cannot write the file", path);
