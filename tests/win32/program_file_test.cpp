@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "installer_process.hpp"
@@ -76,6 +77,36 @@ TEST_F(ProgramFileTest, CarriesItsIconTheHandCursorAndAManifest) {
   EXPECT_EQ(cursor.yHotspot, 0u);
   if (cursor.hbmColor != nullptr) ::DeleteObject(cursor.hbmColor);
   ::DeleteObject(cursor.hbmMask);
+}
+
+// The manifest's text, as the loader reads it from the program file.
+std::string ManifestOf(HMODULE module) {
+  HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(1), RT_MANIFEST);
+  if (found == nullptr) return {};
+  HGLOBAL loaded = ::LoadResource(module, found);
+  const char* bytes = loaded != nullptr ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
+  return bytes != nullptr ? std::string(bytes, ::SizeofResource(module, found)) : std::string();
+}
+
+// The value of the attribute `name` of the first element `element` in `xml`, or "(absent)".
+std::string AttributeOf(const std::string& xml, const std::string& element, const std::string& name) {
+  const std::size_t start = xml.find("<" + element);
+  if (start == std::string::npos) return "(absent)";
+  const std::size_t end = xml.find('>', start);
+  const std::string tag = xml.substr(start, end - start);
+  const std::size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return "(absent)";
+  const std::size_t value = at + name.size() + 3;
+  return tag.substr(value, tag.find('"', value) - value);
+}
+
+TEST_F(ProgramFileTest, AsksToRunWithThePlayersOwnRights) {
+  const std::string manifest = ManifestOf(module);
+  ASSERT_FALSE(manifest.empty()) << "no manifest in " << file;
+  // One level only, and the one that never shows a prompt at start.
+  EXPECT_EQ(manifest.find("requestedExecutionLevel"), manifest.rfind("requestedExecutionLevel"));
+  EXPECT_EQ(AttributeOf(manifest, "requestedExecutionLevel", "level"), "asInvoker");
+  EXPECT_EQ(AttributeOf(manifest, "requestedExecutionLevel", "uiAccess"), "false");
 }
 
 TEST_F(ProgramFileTest, NamesTheProductAndItsVersion) {
