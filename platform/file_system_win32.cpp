@@ -31,17 +31,18 @@ bool Visible(DWORD attributes) {
 
 bool IsDirectory(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-bool IsTransient(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
-}
+bool IsHeldOpen(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+
+bool IsTransient(DWORD error) { return IsHeldOpen(error) || error == ERROR_ACCESS_DENIED; }
 
 // Runs `step` until it succeeds, retrying as `retry` says while it fails with a sharing violation or
 // access denied; returns ERROR_SUCCESS or the last error code.
-DWORD WithRetry(const Win32FileSystem::Retry& retry, const std::function<bool()>& step) {
+DWORD WithRetry(const Win32FileSystem::Retry& retry, const std::function<bool()>& step,
+                bool (*transient)(DWORD) = IsTransient) {
   for (int attempt = 1;; ++attempt) {
     if (step()) return ERROR_SUCCESS;
     const DWORD error = ::GetLastError();
-    if (!IsTransient(error) || attempt >= retry.attempts) return error;
+    if (!transient(error) || attempt >= retry.attempts) return error;
     if (retry.wait) {
       retry.wait(attempt);
     } else {
@@ -91,6 +92,12 @@ std::string FolderOf(const std::string& path) {
   if (separator == std::string::npos) return ".";
   if (separator == 0 || path[separator - 1] == ':') return path.substr(0, separator + 1);
   return path.substr(0, separator);
+}
+
+[[noreturn]] void FailHeldOpen(const std::string& path) {
+  throw RuntimeError("Cannot read the file '" + path +
+                     "': another program holds it open. Close that program, or wait until it has "
+                     "finished with the file, then try again.");
 }
 
 void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
@@ -218,10 +225,20 @@ void Win32FileSystem::MoveFolder(const std::string& from, const std::string& to)
 }
 
 std::string Win32FileSystem::ReadFile(const std::string& path) {
-  FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) FailWith("Cannot read the file", path, ::GetLastError());
+  FileHandle file;
+  // Another program that opened the file without sharing it (the game, an editor, a virus scanner) is
+  // waited for as a write waits; access denied is no reason to wait for a read.
+  const DWORD error = WithRetry(
+      retry_,
+      [&] {
+        file = FileHandle(::CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file.valid();
+      },
+      IsHeldOpen);
+  if (IsHeldOpen(error)) FailHeldOpen(path);
+  if (error != ERROR_SUCCESS) FailWith("Cannot read the file", path, error);
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(file.get(), &size)) FailWith("Cannot read the file", path, ::GetLastError());
   if (static_cast<unsigned long long>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {

@@ -264,5 +264,43 @@ TEST_F(Win32FileSystemTest, CopyFileRetriesWhileAnotherProgramHoldsTheTarget) {
   EXPECT_EQ(dir.Read("sub/busy.txt"), "p");
 }
 
+TEST_F(Win32FileSystemTest, ReadFileWaitsForAProgramThatHoldsTheFileOpen) {
+  dir.Write("sub/busy.txt", "table");
+  HeldFile holder(At("sub\\busy.txt"));
+  ASSERT_TRUE(holder.held());
+  std::vector<int> waits;
+  Win32FileSystem retrying(Win32FileSystem::Retry{5, [&](int failed) {
+                                                    waits.push_back(failed);
+                                                    if (failed == 2) holder.Release();
+                                                  }});
+  EXPECT_EQ(retrying.ReadFile(At("sub\\busy.txt")), "table");
+  EXPECT_EQ(waits, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Win32FileSystemTest, ReadFileGivesUpOnAHeldFileNamingItAndSayingToTryAgain) {
+  dir.Write("sub/busy.txt", "table");
+  HeldFile holder(At("sub\\busy.txt"));
+  ASSERT_TRUE(holder.held());
+  int waits = 0;
+  Win32FileSystem retrying(Win32FileSystem::Retry{3, [&](int) { ++waits; }});
+  try {
+    retrying.ReadFile(At("sub\\busy.txt"));
+    FAIL() << "read a file another program holds open";
+  } catch (const RuntimeError& error) {
+    const std::string text = error.what();
+    EXPECT_NE(text.find("'" + At("sub\\busy.txt") + "'"), std::string::npos) << text;
+    EXPECT_NE(text.find("another program holds it open"), std::string::npos) << text;
+    EXPECT_NE(text.find("try again"), std::string::npos) << text;
+  }
+  EXPECT_EQ(waits, 2);
+}
+
+TEST_F(Win32FileSystemTest, ReadFileDoesNotWaitOnAMissingFile) {
+  int waits = 0;
+  Win32FileSystem retrying(Win32FileSystem::Retry{5, [&](int) { ++waits; }});
+  EXPECT_THROW(retrying.ReadFile(At("absent.txt")), RuntimeError);
+  EXPECT_EQ(waits, 0);
+}
+
 }  // namespace
 }  // namespace bnx
