@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,6 +149,12 @@ class FileSystem {
   // name them, and only those of runs no longer alive. Nothing else is touched and failures are ignored.
   // By default nothing, for file systems whose writes leave no temporary file.
   virtual void RemoveStaleTemporaries(const std::string& folder) { (void)folder; }
+
+  // The longest path, in bytes, that every call here takes; none where there is no such limit. A
+  // whole-file write needs room beside its target for its temporary file: its path may be up to
+  // kTemporaryRoom bytes longer than the target's.
+  virtual std::optional<std::size_t> MaxPathLength() { return std::nullopt; }
+  static constexpr std::size_t kTemporaryRoom = 32;
 
   // Takes the exclusive lock of the file at `path` when no other holder, in this process or another,
   // has it now; none, at once, when one has it (WaitForLock in core/game_lock.hpp waits). The file is

@@ -21,6 +21,7 @@
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
 #include "core/package_config.hpp"
+#include "core/path_limit.hpp"
 #include "core/result_message.hpp"
 #include "core/spliced_text.hpp"
 #include "core/text_form.hpp"
@@ -189,6 +190,8 @@ void InstallCommand(Session& session) {
   const Package package = ReadPackage(session);
   if (auto fault = CheckScript(session.fs, package.script, session.filesPath))
     ReportScriptFault(session, *fault);
+  if (auto tooLong = CheckInstallPathLengths(session.fs, package.script, session.filesPath, gameFolder))
+    ShowErrorAndEnd(session, *tooLong);
   if (auto fault = CheckInstallTargets(session.fs, package.script, session.filesPath, gameFolder))
     ShowErrorAndEnd(session, *fault);
   std::unique_ptr<InstallPlan> plan = PlanInstall(session, package, gameFolder);

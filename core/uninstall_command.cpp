@@ -16,6 +16,7 @@
 #include "core/ledger.hpp"
 #include "core/object_table.hpp"
 #include "core/package_config.hpp"
+#include "core/path_limit.hpp"
 #include "core/result_message.hpp"
 #include "core/spliced_text.hpp"
 #include "core/text_lines.hpp"
@@ -43,6 +44,7 @@ void UninstallCommand(Session& session) {
 
   // The item type words the message; a value that cannot be read is reported before anything changes.
   const int itemType = ItemTypeOrEnd(session, GetConfig(session, "Type"));
+  if (auto tooLong = CheckUninstallPathLengths(session.fs, gameFolder)) ShowErrorAndEnd(session, *tooLong);
 
   std::vector<std::string> kept;
   {

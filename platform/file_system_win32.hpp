@@ -48,6 +48,8 @@ class Win32FileSystem final : public FileSystem {
   std::string DisplayPath(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& folder) override;
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;
+  // MAX_PATH less its terminating NUL: the limit of the 8-bit calls.
+  std::optional<std::size_t> MaxPathLength() override { return 259; }
 
  private:
   Retry retry_;

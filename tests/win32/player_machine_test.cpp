@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game_folder.hpp"
+#include "installer_process.hpp"
+#include "ledger_text.hpp"
+#include "platform/registry_settings.hpp"
+#include "sample_pictures.hpp"
+#include "temp_folder.hpp"
+#include "ui/layout.hpp"
+
+// Install.exe on the kinds of folders players really have: paths near the system's limit, names the
+// code page cannot hold.
+namespace bnx {
+namespace {
+
+using testing::InstallerProcess;
+using testing::TempFolder;
+using testing::TextOf;
+
+constexpr const char* kTable = "[game]\r\n<object>\r\n1 fighter.dat\r\n<object_end>\r\n";
+constexpr const char* kConfig =
+    "<Name>\r\nZed\r\n</Name>\r\n<Creator>\r\nSomeone\r\n</Creator>\r\n<Description>\r\nA fighter.\r\n"
+    "</Description>\r\n<Image>\r\npic.bmp\r\n</Image>\r\n<Type>\r\n0\r\n</Type>\r\n<Install>\r\n"
+    "zed.dat , sprite\\zed.dat\r\n</Install>\r\n<Data>\r\n<id> zed\r\n</Data>\r\n";
+
+// The wide form of an 8-bit path of the system code page.
+std::wstring Wide(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+      CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// Paths of any length, through the wide calls with the prefix that lifts their limit.
+std::wstring Long(const std::wstring& path) { return L"\\\\?\\" + path; }
+
+bool MakeFolderW(const std::wstring& path) { return ::CreateDirectoryW(Long(path).c_str(), nullptr) != 0; }
+
+bool WriteFileW(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = ::CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0;
+  ::CloseHandle(file);
+  return ok && written == bytes.size();
+}
+
+// The file's bytes, or "(absent)".
+std::string ReadFileW(const std::wstring& path) {
+  HANDLE file =
+      ::CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "(absent)";
+  std::string bytes(1 << 16, '\0');
+  DWORD got = 0;
+  ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  ::CloseHandle(file);
+  bytes.resize(got);
+  return bytes;
+}
+
+bool ExistsW(const std::wstring& path) {
+  return ::GetFileAttributesW(Long(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Removes a tree that the 8-bit calls of TempFolder could not reach.
+void RemoveTreeW(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW(Long(folder + L"\\*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTreeW(path);
+      } else {
+        ::DeleteFileW(Long(path).c_str());
+      }
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+  }
+  ::RemoveDirectoryW(Long(folder).c_str());
+}
+
+// A game folder made through the wide calls, at any path: its markers and its table.
+void MakeGameFolderW(const std::wstring& folder) {
+  ASSERT_TRUE(MakeFolderW(folder));
+  for (const wchar_t* marker : {L"\\bg", L"\\sprite", L"\\Data"}) ASSERT_TRUE(MakeFolderW(folder + marker));
+  ASSERT_TRUE(WriteFileW(folder + L"\\Data\\Data.txt", kTable));
+}
+
+// The program beside its package, with the game folder remembered from an earlier run; the shared
+// registry entry is put back as it was afterwards.
+class PlayerMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = settings_.Get(kSettingsApp, kSettingsSection, kSettingsKey, kNoRememberedFolder);
+    program.Write("Files/Config.dat", kConfig);
+    program.Write("Files/pic.bmp", testing::kGreenBitmap);
+    program.Write("Files/zed.dat", "zed bytes");
+  }
+  void TearDown() override { settings_.Set(kSettingsApp, kSettingsSection, kSettingsKey, previous_); }
+
+  void Remember(const std::string& folder) {
+    settings_.Set(kSettingsApp, kSettingsSection, kSettingsKey, folder);
+  }
+  std::string Remembered() {
+    return settings_.Get(kSettingsApp, kSettingsSection, kSettingsKey, kNoRememberedFolder);
+  }
+
+  HWND Main(InstallerProcess& installer, HWND window, const char* name) const {
+    return installer.Control(window, layout::MainWindow(), name);
+  }
+
+  TempFolder program, game;
+
+ private:
+  RegistrySettings settings_;
+  std::string previous_;
+};
+
+TEST_F(PlayerMachineTest, AGameFolderOf250CharactersIsRefusedBeforeAnyChange) {
+  std::string folder = game.str() + "\\";
+  folder += std::string(250 - folder.size(), 'g');
+  ASSERT_EQ(folder.size(), 250u);
+  const std::wstring wide = Wide(folder);
+  MakeGameFolderW(wide);
+  Remember(folder);
+
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(TextOf(Main(installer, window, "txtPath")), folder);
+  testing::ClickButton(Main(installer, window, "cmdInstall"));
+  const auto box = installer.WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr) << "no message";
+  EXPECT_EQ(box.title, "Error");
+  EXPECT_TRUE(box.hasIcon);
+  // The longest of the paths the install would use: the lock beside the ledger.
+  EXPECT_NE(box.text.find("more than the 259"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find(folder + "\\Data\\InstalledItems.lock"), std::string::npos) << box.text;
+  testing::ClickButton(::GetDlgItem(box.window, IDOK));
+  DWORD exitCode = 0;
+  EXPECT_TRUE(installer.WaitForExit(exitCode));
+
+  EXPECT_EQ(ReadFileW(wide + L"\\Data\\Data.txt"), kTable);
+  for (const wchar_t* written :
+       {L"\\Data\\InstalledItems.txt", L"\\Data\\InstalledItems.lock", L"\\sprite\\zed.dat"})
+    EXPECT_FALSE(ExistsW(wide + written)) << "written: " << std::string(written, written + wcslen(written));
+  RemoveTreeW(wide);
+}
+
+}  // namespace
+}  // namespace bnx
