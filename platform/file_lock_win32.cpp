@@ -25,7 +25,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 }  // namespace
 
-std::unique_ptr<FileLock> Win32FileSystem::TryLockFile(const std::string& path) {
+std::unique_ptr<FileLock> Win32FileSystem::TryLockFile(const std::string& lockPath) {
+  const std::string path = At(lockPath);
   FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   // On a folder that may not be written an existing lock file still keeps other installers in step; when
@@ -35,6 +36,14 @@ std::unique_ptr<FileLock> Win32FileSystem::TryLockFile(const std::string& path) 
     if (cannotCreate == ERROR_ACCESS_DENIED || cannotCreate == ERROR_WRITE_PROTECT) {
       file = FileHandle(::CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    // Below a virtualized folder the player's programs make such a file in the VirtualStore instead,
+    // beside the copies of the table and the ledger that they keep there.
+    if (!file.valid() && cannotCreate == ERROR_ACCESS_DENIED) {
+      if (const std::optional<std::string> place = VirtualStorePlaceFor(lockPath)) {
+        file = FileHandle(::CreateFileA(place->c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      }
     }
     if (!file.valid()) FailWith("Cannot open the lock file", path, cannotCreate);
   }

@@ -114,10 +114,10 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
 
 }  // namespace
 
-bool Win32FileSystem::Exists(const std::string& path) { return Visible(AttributesOf(path)); }
+bool Win32FileSystem::Exists(const std::string& path) { return Visible(AttributesOf(At(path))); }
 
 bool Win32FileSystem::IsOrdinaryFile(const std::string& path) {
-  const DWORD attributes = AttributesOf(path);
+  const DWORD attributes = AttributesOf(At(path));
   return Visible(attributes) && !IsDirectory(attributes) && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
 }
 
@@ -145,7 +145,9 @@ void Win32FileSystem::CreateFolder(const std::string& path) {
     FailWith("Cannot create the folder", path, ::GetLastError());
 }
 
-void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
+void Win32FileSystem::CopyFile(const std::string& fromPath, const std::string& toPath) {
+  const std::string from = At(fromPath);
+  const std::string to = At(toPath);
   RefuseReadOnly(to, AttributesOf(to));
   const DWORD error = WithRetry(retry_, [&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
   if (error != ERROR_SUCCESS)
@@ -154,7 +156,7 @@ void Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
 
 Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::string& to) {
   CopyFile(from, to);
-  FileHandle file(::CreateFileA(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  FileHandle file(::CreateFileA(At(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid() || !::FlushFileBuffers(file.get()))
     FailWith("Cannot write the file", to, ::GetLastError());
@@ -164,7 +166,8 @@ Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::stri
   return *digest;
 }
 
-std::optional<Digest> Win32FileSystem::DigestFile(const std::string& path) {
+std::optional<Digest> Win32FileSystem::DigestFile(const std::string& digestPath) {
+  const std::string path = At(digestPath);
   FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -190,7 +193,9 @@ std::optional<Digest> Win32FileSystem::DigestFile(const std::string& path) {
   return digest.Finish();
 }
 
-void Win32FileSystem::DeleteFile(const std::string& path) {
+void Win32FileSystem::DeleteFile(const std::string& deletePath) {
+  const std::string path = At(deletePath);
+  RefuseOutsideConfinement(path);
   const DWORD attributes = AttributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -203,6 +208,7 @@ void Win32FileSystem::DeleteFile(const std::string& path) {
 }
 
 bool Win32FileSystem::RemoveFolder(const std::string& path) {
+  RefuseOutsideConfinement(path);
   if (::RemoveDirectoryA(path.c_str())) return true;
   const DWORD error = ::GetLastError();
   if (error == ERROR_DIR_NOT_EMPTY || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -212,6 +218,8 @@ bool Win32FileSystem::RemoveFolder(const std::string& path) {
 }
 
 void Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
+  RefuseOutsideConfinement(from);
+  RefuseOutsideConfinement(to);
   const DWORD error = WithRetry(retry_, [&] {
     return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   });
@@ -219,12 +227,15 @@ void Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
 }
 
 void Win32FileSystem::MoveFolder(const std::string& from, const std::string& to) {
+  RefuseOutsideConfinement(from);
+  RefuseOutsideConfinement(to);
   const DWORD error =
       WithRetry(retry_, [&] { return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
   if (error != ERROR_SUCCESS) FailWith("Cannot move the folder '" + from + "' to", to, error);
 }
 
-std::string Win32FileSystem::ReadFile(const std::string& path) {
+std::string Win32FileSystem::ReadFile(const std::string& readPath) {
+  const std::string path = At(readPath);
   FileHandle file;
   // Another program that opened the file without sharing it (the game, an editor, a virus scanner) is
   // waited for as a write waits; access denied is no reason to wait for a read.
@@ -285,8 +296,9 @@ class Win32PreparedWrite final : public PreparedWrite {
   bool committed_ = false;
 };
 
-std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& path,
+std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& writePath,
                                                              std::vector<std::string_view> pieces) {
+  const std::string path = At(writePath);
   const DWORD oldAttributes = AttributesOf(path);
   RefuseReadOnly(path, oldAttributes);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/file_system.hpp"
+#include "platform/virtual_store_win32.hpp"
 
 namespace bnx {
 
@@ -24,6 +25,18 @@ class Win32FileSystem final : public FileSystem {
 
   Win32FileSystem() = default;
   explicit Win32FileSystem(Retry retry) : retry_(std::move(retry)) {}
+
+  // From now on a file below a virtualized folder is read and written where `store` keeps its copy,
+  // when it keeps one, as the game run as the player does; every other path is used as it is.
+  void UseVirtualStore(VirtualStore store) { store_ = std::move(store); }
+  // Where the VirtualStore would keep a copy of `path`, when it lies below a virtualized folder.
+  std::optional<std::string> VirtualStorePlaceFor(const std::string& path) {
+    return store_ ? store_->PlaceFor(path) : std::nullopt;
+  }
+  // The VirtualStore copy used for `path`, when there is one.
+  std::optional<std::string> VirtualStoreCopyOf(const std::string& path) {
+    return store_ ? store_->CopyOf(path) : std::nullopt;
+  }
 
   bool Exists(const std::string& path) override;
   bool IsOrdinaryFile(const std::string& path) override;
@@ -52,7 +65,11 @@ class Win32FileSystem final : public FileSystem {
   std::optional<std::size_t> MaxPathLength() override { return 259; }
 
  private:
+  // The path where the file at `path` is read and written.
+  std::string At(const std::string& path) { return store_ ? store_->Map(path) : path; }
+
   Retry retry_;
+  std::optional<VirtualStore> store_;
 };
 
 // The name of the temporary file that a whole-file write of the file named `name` makes beside it:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/game_folder.hpp"
@@ -9,6 +10,9 @@
 #include "sample_pictures.hpp"
 #include "temp_folder.hpp"
 #include "ui/layout.hpp"
+// After <windows.h>, which they need.
+#include <knownfolders.h>
+#include <shlobj.h>
 
 // Install.exe on the kinds of folders players really have: paths near the system's limit, names the
 // code page cannot hold.
@@ -150,6 +154,75 @@ TEST_F(PlayerMachineTest, AGameFolderOf250CharactersIsRefusedBeforeAnyChange) {
        {L"\\Data\\InstalledItems.txt", L"\\Data\\InstalledItems.lock", L"\\sprite\\zed.dat"})
     EXPECT_FALSE(ExistsW(wide + written)) << "written: " << std::string(written, written + wcslen(written));
   RemoveTreeW(wide);
+}
+
+// Sets an environment variable of this process, and of the programs it starts, for as long as it lives.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    char previous[32768];
+    const DWORD length = ::GetEnvironmentVariableA(name, previous, sizeof previous);
+    if (length > 0 && length < sizeof previous) previous_ = std::string(previous, length);
+    ::SetEnvironmentVariableA(name, value.c_str());
+  }
+  ~ScopedEnvironment() { ::SetEnvironmentVariableA(name_, previous_ ? previous_->c_str() : nullptr); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+// The folder of 64-bit programs, as the known-folder API gives it.
+std::string ProgramFilesFolder() {
+  PWSTR known = nullptr;
+  if (FAILED(::SHGetKnownFolderPath(FOLDERID_ProgramFiles, 0, nullptr, &known))) return {};
+  char folder[MAX_PATH] = {};
+  ::WideCharToMultiByte(CP_ACP, 0, known, -1, folder, MAX_PATH, nullptr, nullptr);
+  ::CoTaskMemFree(known);
+  return folder;
+}
+
+TEST_F(PlayerMachineTest, BelowProgramFilesTheTableAndTheLedgerOfTheVirtualStoreAreTheOnesInstalledInto) {
+  const std::string programFiles = ProgramFilesFolder();
+  ASSERT_FALSE(programFiles.empty());
+  const std::string name = "bnx-player-test-" + std::to_string(::GetCurrentProcessId());
+  const std::string folder = programFiles + "\\" + name;
+  MakeGameFolderW(Wide(folder));
+  const std::string realLedger = std::string(testing::kLedgerHeader) + "<-------------->\r\nOld\r\n5 old\r\n";
+  ASSERT_TRUE(WriteFileW(Wide(folder + "\\Data\\InstalledItems.txt"), realLedger));
+  // The copies that the game, run as the player, wrote: a table with a fighter of its own, and a ledger.
+  TempFolder appData;
+  const std::string stored = "VirtualStore" + folder.substr(2) + "\\Data\\";
+  const std::string storedTable = "[game]\r\n<object>\r\n1 fighter.dat\r\n3 stored.dat\r\n<object_end>\r\n";
+  const std::string storedLedger =
+      std::string(testing::kLedgerHeader) + "<-------------->\r\nStored\r\n3 stored.dat\r\n";
+  appData.Write(stored + "Data.txt", storedTable);
+  appData.Write(stored + "InstalledItems.txt", storedLedger);
+  ScopedEnvironment localAppData("LOCALAPPDATA", appData.str());
+  Remember(folder);
+
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  testing::ClickButton(Main(installer, window, "cmdInstall"));
+  const auto box = installer.WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr) << "no result message";
+  EXPECT_EQ(box.text, "The fighter 'Zed' was successfully installed!");
+  testing::ClickButton(::GetDlgItem(box.window, IDOK));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(installer.WaitForExit(exitCode));
+
+  // Id 3 is taken in the table the game reads: the entry gets 2, in that table and its ledger.
+  EXPECT_EQ(appData.Read(stored + "Data.txt"),
+            "[game]\r\n<object>\r\n1 fighter.dat\r\n2 zed\r\n3 stored.dat\r\n<object_end>\r\n\r\n");
+  EXPECT_EQ(appData.Read(stored + "InstalledItems.txt"),
+            std::string(testing::kLedgerHeader) +
+                "<-------------->\r\nStored\r\n3 stored.dat\r\n<-------------->\r\nZed\r\n2 zed\r\n\r\n");
+  EXPECT_EQ(ReadFileW(Wide(folder + "\\Data\\Data.txt")), kTable);
+  EXPECT_EQ(ReadFileW(Wide(folder + "\\Data\\InstalledItems.txt")), realLedger);
+  // The item's own file has no copy in the store: it lands in the game folder itself.
+  EXPECT_EQ(ReadFileW(Wide(folder + "\\sprite\\zed.dat")), "zed bytes");
+  RemoveTreeW(Wide(folder));
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ Installer::Installer(HINSTANCE instance)
       about_(layout::AboutWindow(), instance, main_.Handle(), dpi_),
       ops_(main_, about_, HandCursor(instance)),
       session_{ops_, fs_, settings_, DefaultGameRoots(), {}, {}} {
+  // The table and the ledger the game run as the player sees, wherever Windows virtualized them.
+  fs_.UseVirtualStore(VirtualStore::OfThisPlayer());
   HICON big = ProgramIcon(instance, ::GetSystemMetrics(SM_CXICON));
   main_.SetIcons(big, ProgramIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
   // The About window shows the 32 x 32 picture itself, at its own size.
