@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/errors.hpp"
+#include "platform/code_page_win32.hpp"
 #include "platform/last_error.hpp"
 #include "platform/owned_handle_win32.hpp"
 #include "platform/windows_api.hpp"
@@ -51,12 +52,16 @@ DWORD WithRetry(const Win32FileSystem::Retry& retry, const std::function<bool()>
   }
 }
 
-std::vector<std::string> List(const std::string& folder, const char* pattern, bool foldersToo) {
+// Listed in the wide form, so that a name the code page cannot hold is seen as such: it is left out of
+// the listing, as no 8-bit call could reach it, and given to `unheld` with its folder.
+std::vector<std::string> List(const std::string& folder, const char* pattern, bool foldersToo,
+                              std::vector<std::wstring>& unheld) {
   std::vector<std::string> names;
   if (folder.empty()) return names;
-  const std::string search = folder + (IsSeparator(folder.back()) ? "" : "\\") + pattern;
-  WIN32_FIND_DATAA found;
-  const FindHandle find(::FindFirstFileA(search.c_str(), &found));
+  const std::wstring wideFolder = FromCodePage(folder);
+  const std::wstring search = wideFolder + (IsSeparator(folder.back()) ? L"" : L"\\") + FromCodePage(pattern);
+  WIN32_FIND_DATAW found;
+  const FindHandle find(::FindFirstFileW(search.c_str(), &found));
   if (!find.valid()) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
@@ -66,13 +71,18 @@ std::vector<std::string> List(const std::string& folder, const char* pattern, bo
     FailWith("Cannot list the folder", folder, error);
   }
   do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
     const DWORD attributes = found.dwFileAttributes;
     if ((attributes & (kNotVisible | FILE_ATTRIBUTE_DEVICE)) != 0) continue;
     if (IsDirectory(attributes) && !foldersToo) continue;
-    names.push_back(name);
-  } while (::FindNextFileA(find.get(), &found));
+    std::optional<std::string> held = ToCodePage(name);
+    if (!held) {
+      unheld.push_back(wideFolder + (IsSeparator(folder.back()) ? L"" : L"\\") + name);
+      continue;
+    }
+    names.push_back(std::move(*held));
+  } while (::FindNextFileW(find.get(), &found));
   const DWORD error = ::GetLastError();
   if (error != ERROR_NO_MORE_FILES) FailWith("Cannot list the folder", folder, error);
   return names;
@@ -133,11 +143,19 @@ bool Win32FileSystem::IsFolder(const std::string& path) {
 }
 
 std::vector<std::string> Win32FileSystem::ListEntries(const std::string& folder) {
-  return List(folder, "*", true);
+  return List(folder, "*", true, unheld_);
 }
 
 std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) {
-  return List(folder, "*.*", false);
+  // A file that could not be copied would leave the item incomplete: the listing fails instead.
+  std::vector<std::wstring> unheld;
+  std::vector<std::string> names = List(folder, "*.*", false, unheld);
+  if (!unheld.empty()) {
+    throw RuntimeError("Cannot list the folder '" + folder + "': the name of the file '" +
+                       ToCodePageMarked(unheld.front()) +
+                       "' has characters that this Windows' code page cannot hold.");
+  }
+  return names;
 }
 
 void Win32FileSystem::CreateFolder(const std::string& path) {

@@ -33,6 +33,9 @@ class Win32FileSystem final : public FileSystem {
   std::optional<std::string> VirtualStorePlaceFor(const std::string& path) {
     return store_ ? store_->PlaceFor(path) : std::nullopt;
   }
+  // The entries that listings left out because the system's code page cannot hold their names, with
+  // their folders, in their wide form.
+  const std::vector<std::wstring>& UnheldEntries() const { return unheld_; }
   // The VirtualStore copy used for `path`, when there is one.
   std::optional<std::string> VirtualStoreCopyOf(const std::string& path) {
     return store_ ? store_->CopyOf(path) : std::nullopt;
@@ -70,6 +73,7 @@ class Win32FileSystem final : public FileSystem {
 
   Retry retry_;
   std::optional<VirtualStore> store_;
+  std::vector<std::wstring> unheld_;
 };
 
 // The name of the temporary file that a whole-file write of the file named `name` makes beside it:

@@ -1,3 +1,4 @@
+#include "platform/code_page_win32.hpp"
 #include "platform/owned_handle_win32.hpp"
 #include "platform/registry_settings.hpp"
 #include "platform/windows_api.hpp"
@@ -15,26 +16,34 @@ std::string RegistrySettings::Get(const std::string& app, const std::string& sec
                       handle.Receive()) != ERROR_SUCCESS) {
     return fallback;
   }
+  const std::wstring name = FromCodePage(key);
   DWORD type = 0;
   DWORD size = 0;
-  if (::RegQueryValueExA(handle.get(), key.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+  if (::RegQueryValueExW(handle.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
       (type != REG_SZ && type != REG_EXPAND_SZ)) {
     return fallback;
   }
   // The value may change between the two calls; ask again with the size it then has.
-  std::string value;
+  std::wstring value;
   LONG status = ERROR_MORE_DATA;
   while (status == ERROR_MORE_DATA) {
-    value.assign(size, '\0');
-    status = ::RegQueryValueExA(handle.get(), key.c_str(), nullptr, &type,
+    value.assign(size / sizeof(wchar_t) + 1, L'\0');
+    size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    status = ::RegQueryValueExW(handle.get(), name.c_str(), nullptr, &type,
                                 reinterpret_cast<BYTE*>(value.data()), &size);
   }
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return fallback;
-  value.resize(size);
+  value.resize(size / sizeof(wchar_t));
   // The stored text ends with its NUL, or with none when another program wrote it carelessly.
-  const std::size_t end = value.find('\0');
-  if (end != std::string::npos) value.resize(end);
-  return value;
+  const std::size_t end = value.find(L'\0');
+  if (end != std::wstring::npos) value.resize(end);
+  // Read in its wide form, so that a text the code page cannot hold is never taken as a look-alike.
+  std::optional<std::string> held = ToCodePage(value);
+  if (!held) {
+    unheld_ = value;
+    return {};
+  }
+  return *held;
 }
 
 void RegistrySettings::Set(const std::string& app, const std::string& section, const std::string& key,

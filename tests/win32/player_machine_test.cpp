@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -223,6 +224,112 @@ TEST_F(PlayerMachineTest, BelowProgramFilesTheTableAndTheLedgerOfTheVirtualStore
   // The item's own file has no copy in the store: it lands in the game folder itself.
   EXPECT_EQ(ReadFileW(Wide(folder + "\\sprite\\zed.dat")), "zed bytes");
   RemoveTreeW(Wide(folder));
+}
+
+// The text of another process's window in its wide form.
+std::wstring WideTextOf(HWND window) {
+  wchar_t text[4096] = {};
+  ::SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// Two game folders side by side whose names differ only in letters the Western code page lacks: the
+// best-fit conversion of the first is the second.
+class LookAlikeFolderTest : public PlayerMachineTest {
+ protected:
+  void SetUp() override {
+    PlayerMachineTest::SetUp();
+    ASSERT_EQ(::GetACP(), 1252u) << "the look-alike pair is one of the Western code page";
+    unheld = Wide(game.str()) + L"\\\u0141\u00f3d\u017a";  // Łódź
+    lookAlike = game.str() +
+                "\\L\xf3"
+                "dz";  // Lódz
+    MakeGameFolderW(unheld);
+    MakeGameFolderW(Wide(lookAlike));
+    before = testing::SnapshotTree(game.path());
+  }
+  void TearDown() override {
+    RemoveTreeW(unheld);
+    PlayerMachineTest::TearDown();
+  }
+
+  // Nothing was installed into either folder.
+  void ExpectBothUntouched() const {
+    EXPECT_EQ(testing::SnapshotTree(game.path()), before);
+    EXPECT_EQ(ReadFileW(unheld + L"\\Data\\Data.txt"), kTable);
+    for (const wchar_t* written : {L"\\Data\\InstalledItems.txt", L"\\sprite\\zed.dat"})
+      EXPECT_FALSE(ExistsW(unheld + written));
+  }
+
+  // Waits for the refusal and checks that it names the folder as the player wrote it.
+  void ExpectRefusal(InstallerProcess& installer) const {
+    const auto box = installer.WaitForMessageBox();
+    ASSERT_NE(box.window, nullptr) << "no message";
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_TRUE(box.hasIcon);
+    const std::wstring text = WideTextOf(::GetDlgItem(box.window, 0xFFFF));
+    EXPECT_NE(text.find(L"'" + unheld + L"'"), std::wstring::npos);
+    EXPECT_NE(text.find(L"code page"), std::wstring::npos);
+    testing::ClickButton(::GetDlgItem(box.window, IDOK));
+    EXPECT_TRUE(testing::PollUntil([&] { return !::IsWindow(box.window); }));
+  }
+
+  std::wstring unheld;
+  std::string lookAlike;
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(LookAlikeFolderTest, ATypedFolderTheCodePageCannotHoldIsRefusedAndTheWindowStays) {
+  Remember(lookAlike);
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  HWND path = Main(installer, window, "txtPath");
+  ASSERT_EQ(TextOf(path), lookAlike);
+  // Typed over the whole text, one character at a time, as the keyboard sends them.
+  ::SendMessageW(path, EM_SETSEL, 0, -1);
+  for (wchar_t key : unheld) ::PostMessageW(path, WM_CHAR, key, 1);
+  ASSERT_TRUE(testing::PollUntil([&] { return WideTextOf(path) == unheld; }));
+
+  for (const char* command : {"cmdInstall", "cmdUninstall"}) {
+    SCOPED_TRACE(command);
+    HWND button = Main(installer, window, command);
+    ::EnableWindow(button, TRUE);  // Uninstall too, as if the item were recorded
+    testing::ClickButton(button);
+    ExpectRefusal(installer);
+    EXPECT_TRUE(installer.Running());
+    EXPECT_EQ(WideTextOf(path), unheld);
+  }
+  EXPECT_EQ(Remembered(), lookAlike);
+  ExpectBothUntouched();
+}
+
+TEST_F(LookAlikeFolderTest, ARememberedFolderTheCodePageCannotHoldIsRefusedAtStartAndKept) {
+  HKEY key = nullptr;
+  const std::wstring keyPath = Wide(RegistrySettings::KeyPath(kSettingsApp, kSettingsSection));
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0,
+                              KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(::RegSetValueExW(key, Wide(kSettingsKey).c_str(), 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(unheld.c_str()),
+                             static_cast<DWORD>((unheld.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  ExpectRefusal(installer);
+  EXPECT_EQ(TextOf(Main(installer, window, "txtPath")), "");
+  EXPECT_TRUE(installer.Running());
+
+  wchar_t stored[1024] = {};
+  DWORD size = sizeof stored;
+  ASSERT_EQ(::RegQueryValueExW(key, Wide(kSettingsKey).c_str(), nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(stored), &size),
+            ERROR_SUCCESS);
+  ::RegCloseKey(key);
+  EXPECT_EQ(std::wstring(stored), unheld) << "the remembered folder was changed";
+  ExpectBothUntouched();
 }
 
 }  // namespace

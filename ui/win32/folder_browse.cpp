@@ -2,24 +2,26 @@
 
 #include <shlobj.h>
 
+#include "platform/code_page_win32.hpp"
+
 namespace bnx::win32::MFolderBrowse {
 
-std::string BrowseFolder(HWND owner, const std::string& title) {
+std::wstring BrowseFolder(HWND owner, const std::string& title) {
   // The title's own copy, which stays valid until the picker has returned.
-  std::string heading = title;
-  BROWSEINFOA info{};
+  const std::wstring heading = FromCodePage(title);
+  BROWSEINFOW info{};
   info.hwndOwner = owner;
   info.lpszTitle = heading.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
-  PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderA(&info);
+  PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&info);
   if (chosen == nullptr) return {};
 
   // The path limit of the system, terminating NUL included; a failed conversion leaves it all NUL.
-  std::string path(MAX_PATH, '\0');
-  ::SHGetPathFromIDListA(chosen, path.data());
+  std::wstring path(MAX_PATH, L'\0');
+  ::SHGetPathFromIDListW(chosen, path.data());
   ::CoTaskMemFree(chosen);
-  const std::size_t end = path.find('\0');
-  if (end != std::string::npos) path.resize(end);
+  const std::size_t end = path.find(L'\0');
+  if (end != std::wstring::npos) path.resize(end);
   return path;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/code_page_win32.hpp"
 #include "ui/win32/control_ids.hpp"
 #include "ui/win32/dpi.hpp"
 #include "ui/win32/link_accessible.hpp"
@@ -200,10 +201,16 @@ void FormWindow::CreateControls(HINSTANCE instance) {
         break;
     }
     const RECT box = PixelBox(control->left, control->top, control->width, control->height);
-    HWND child = ::CreateWindowExA(
-        exStyle, windowClass, control->text.c_str(), style, box.left, box.top, box.right - box.left,
-        box.bottom - box.top, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(form_, control->name))), instance, nullptr);
+    HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(form_, control->name)));
+    // A box the player types into holds every character they type, so that a name the code page cannot
+    // hold is seen as such and never silently turned into a look-alike.
+    HWND child =
+        control->kind == layout::Kind::kTextBox && !control->readOnly
+            ? ::CreateWindowExW(exStyle, L"EDIT", FromCodePage(control->text).c_str(), style, box.left,
+                                box.top, box.right - box.left, box.bottom - box.top, window_, id, instance,
+                                nullptr)
+            : ::CreateWindowExA(exStyle, windowClass, control->text.c_str(), style, box.left, box.top,
+                                box.right - box.left, box.bottom - box.top, window_, id, instance, nullptr);
     if (child == nullptr) throw std::runtime_error(std::string("cannot create the control ") + control->name);
     ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control->font.value_or(form_.font))),
                    FALSE);
@@ -398,7 +405,7 @@ void FormWindow::ShowModal() {
   Show();
   MSG message;
   while (::IsWindowVisible(window_)) {
-    const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
       PassQuitOn(message);
       break;
@@ -416,13 +423,13 @@ bool FormWindow::RouteDialogMessage(MSG& message) {
   HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
   const auto& forms = Forms();
   if (std::find(forms.begin(), forms.end(), root) == forms.end()) return false;
-  return ::IsDialogMessageA(root, &message) != 0;
+  return ::IsDialogMessageW(root, &message) != 0;
 }
 
 void FormWindow::DeliverMessage(MSG& message) {
   if (!RouteDialogMessage(message)) {
     ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
+    ::DispatchMessageW(&message);
   }
 }
 

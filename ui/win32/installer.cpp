@@ -1,11 +1,14 @@
 #include "ui/win32/installer.hpp"
 
+#include "core/commands.hpp"
 #include "core/startup.hpp"
 #include "core/window_events.hpp"
+#include "platform/code_page_win32.hpp"
 #include "platform/default_game_roots.hpp"
 #include "ui/layout.hpp"
 #include "ui/win32/dpi.hpp"
 #include "ui/win32/resource_ids.h"
+#include "ui/win32/unheld_folder.hpp"
 
 namespace bnx::win32 {
 namespace {
@@ -51,7 +54,43 @@ void Installer::Wire() {
 
 void Installer::OnEvent(layout::FormId form, const std::string& control, layout::Event event) {
   const layout::Command* command = layout::FindCommand(form, control, event);
-  if (command != nullptr) dispatch_.Run([this, command] { command->action(session_); });
+  if (command == nullptr) return;
+  const bool changes = command->action == &InstallCommand || command->action == &UninstallCommand;
+  dispatch_.Run([this, command, changes] {
+    if (changes && RefusedUnheldPath()) return;
+    command->action(session_);
+  });
+}
+
+namespace {
+
+// The markers of a game folder are there, by the wide calls that reach any name.
+bool HasGameMarkers(const std::wstring& folder) {
+  for (const wchar_t* marker : {L"\\bg", L"\\sprite", L"\\data"}) {
+    if (::GetFileAttributesW((folder + marker).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Installer::ReportUnheldFolderAtStart() {
+  HWND owner = main_.Handle();
+  if (const std::optional<std::wstring>& remembered = settings_.UnheldValue()) {
+    ShowUnheldFolder(owner, *remembered);
+    return;
+  }
+  // A first run that found no folder it could use, beside a game folder it had to leave out.
+  if (!ops_.Path().empty()) return;
+  for (const std::wstring& entry : fs_.UnheldEntries()) {
+    if (HasGameMarkers(entry)) return ShowUnheldFolder(owner, entry);
+  }
+}
+
+bool Installer::RefusedUnheldPath() {
+  const std::optional<std::wstring> unheld = ops_.UnheldPath();
+  if (unheld) ShowUnheldFolder(reinterpret_cast<HWND>(ops_.Handle()), *unheld);
+  return unheld.has_value();
 }
 
 int Installer::Run(const std::string& programFolder) {
@@ -59,10 +98,11 @@ int Installer::Run(const std::string& programFolder) {
   main_.CenterOver(nullptr);
   main_.Show();
   dispatch_.SetOwner(main_.Handle());
+  ReportUnheldFolderAtStart();
 
   MSG message;
   BOOL got;
-  while ((got = ::GetMessageA(&message, nullptr, 0, 0)) != 0 && got != -1) {
+  while ((got = ::GetMessageW(&message, nullptr, 0, 0)) != 0 && got != -1) {
     FormWindow::DeliverMessage(message);
   }
   return got == 0 ? static_cast<int>(message.wParam) : 1;

@@ -29,6 +29,10 @@ class Installer {
   void Wire();
   // Runs the command of the control's event, if it has one.
   void OnEvent(layout::FormId form, const std::string& control, layout::Event event);
+  // Shows why a folder in txtPath that the code page cannot hold is refused; true when it was.
+  bool RefusedUnheldPath();
+  // Shows why a remembered or detected folder that the code page cannot hold was not taken.
+  void ReportUnheldFolderAtStart();
 
   Win32FileSystem fs_;
   RegistrySettings settings_;

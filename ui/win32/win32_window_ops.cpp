@@ -1,8 +1,10 @@
 #include "ui/win32/win32_window_ops.hpp"
 
 #include "core/errors.hpp"
+#include "platform/code_page_win32.hpp"
 #include "ui/win32/execute_link.hpp"
 #include "ui/win32/folder_browse.hpp"
+#include "ui/win32/unheld_folder.hpp"
 
 namespace bnx::win32 {
 
@@ -27,7 +29,21 @@ void Win32WindowOps::SetCreator(const std::string& text) { main_.SetText(layout:
 
 void Win32WindowOps::SetDescription(const std::string& text) { main_.SetText(layout::kDescriptionBox, text); }
 
-std::string Win32WindowOps::Path() { return main_.Text(layout::kPathBox); }
+std::string Win32WindowOps::Path() {
+  HWND box = main_.Control(layout::kPathBox);
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(box)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+  // A folder the code page cannot hold is given to the core as a path that names nothing, never as a
+  // look-alike of another folder; the window refuses to run a command on it.
+  const std::optional<std::string> held = ToCodePage(text);
+  unheldPath_ = held ? std::nullopt : std::optional<std::wstring>(text);
+  return held ? *held : ToCodePageMarked(text);
+}
+
+std::optional<std::wstring> Win32WindowOps::UnheldPath() {
+  Path();
+  return unheldPath_;
+}
 
 void Win32WindowOps::SetPath(const std::string& text) {
   main_.SetText(layout::kPathBox, text);
@@ -72,14 +88,20 @@ void Win32WindowOps::ShowAboutModal() { about_.ShowModal(); }
 
 std::string Win32WindowOps::ChooseFolder() {
   // The picker's title is the prompt above the folder box.
-  return MFolderBrowse::BrowseFolder(main_.Handle(), main_.Layout().Find(layout::kFolderPrompt).text);
+  const std::wstring chosen =
+      MFolderBrowse::BrowseFolder(main_.Handle(), main_.Layout().Find(layout::kFolderPrompt).text);
+  // A folder the code page cannot hold is refused here, as if the picker had been cancelled.
+  const std::optional<std::string> held = ToCodePage(chosen);
+  if (held) return *held;
+  ShowUnheldFolder(main_.Handle(), chosen);
+  return {};
 }
 
 void Win32WindowOps::OpenLink(const std::string& address) { ExecuteLink(address); }
 
 void Win32WindowOps::DoEvents() {
   MSG message;
-  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       FormWindow::PassQuitOn(message);
       return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/window_ops.hpp"
@@ -28,6 +29,8 @@ class Win32WindowOps final : public WindowOps {
   void SetCreator(const std::string& text) override;
   void SetDescription(const std::string& text) override;
   std::string Path() override;
+  // The text of txtPath when the code page cannot hold it, in its wide form; none when it can.
+  std::optional<std::wstring> UnheldPath();
   void SetPath(const std::string& text) override;
   void SetPicture(const std::string& file) override;
   void EnableCommands(bool install, bool uninstall) override;
@@ -56,6 +59,7 @@ class Win32WindowOps final : public WindowOps {
   HCURSOR hand_;
   std::function<void()> pathChanged_;
   std::string name_;
+  std::optional<std::wstring> unheldPath_;
 };
 
 }  // namespace bnx::win32
