@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "command_fixture.hpp"
 #include "core/ledger.hpp"
 #include "forwarding_file_system.hpp"
+#include "installer_fixture.hpp"
 
 namespace bnx {
 namespace {
 
-using testing::CommandFixture;
 using testing::FighterTags;
+using testing::InstallerFixture;
 using testing::Outcome;
+using testing::RunCommand;
 using testing::SnapshotTree;
 using testing::Tags;
 using testing::With;
@@ -28,9 +29,9 @@ class LimitedFileSystem : public testing::ForwardingFileSystem {
 };
 
 // A package whose script copies a file and a folder with a long file name into the game folder.
-Tags LongNamePackage(CommandFixture& f) {
+Tags LongNamePackage(InstallerFixture& f) {
   f.Package("art/a-rather-long-picture-name.bmp", "art bytes");
-  return With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nart , sprite\\art");
+  return With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nart , sprite\\fighters\\art-of-zed");
 }
 
 struct Case {
@@ -42,22 +43,22 @@ struct Case {
 TEST(PathLimitTest, AnInstallWhosePathsDoNotFitIsRefusedBeforeAnyChangeNamingTheLongest) {
   const Case cases[] = {
       {"every path fits, with room for the temporary files", 200, nullptr},
-      {"a folder line's file reaches past the limit", 40, "\\sprite\\art\\a-rather-long-picture-name.bmp"},
-      {"the ledger fits alone, but not with its temporary file beside it", 24 + 31,
-       "\\Data\\InstalledItems.txt"},
+      {"a folder line's file reaches past the limit", 40,
+       "\\sprite\\fighters\\art-of-zed\\a-rather-long-picture-name.bmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CommandFixture f;
+    InstallerFixture f(FighterTags());
     f.SetPackage(LongNamePackage(f));
+    f.game.MakeFolder("sprite/fighters");
     LimitedFileSystem limited(f.fs, f.game.str().size() + c.over);
     Session session = f.SessionWith(limited);
     const auto before = SnapshotTree(f.game.path());
 
-    ASSERT_EQ(CommandFixture::Run(InstallCommand, session), Outcome::kEnded);
+    ASSERT_EQ(RunCommand(InstallCommand, session).kind, Outcome::kEnded);
 
     if (c.longestBelow == nullptr) {
-      EXPECT_EQ(f.game.Read("sprite/art/a-rather-long-picture-name.bmp"), "art bytes");
+      EXPECT_EQ(f.game.Read("sprite/fighters/art-of-zed/a-rather-long-picture-name.bmp"), "art bytes");
       EXPECT_TRUE(f.HasLedger());
       continue;
     }
@@ -70,7 +71,7 @@ TEST(PathLimitTest, AnInstallWhosePathsDoNotFitIsRefusedBeforeAnyChangeNamingThe
 }
 
 TEST(PathLimitTest, TheGameFilesThemselvesNeedRoomForTheirTemporaryFiles) {
-  CommandFixture f;
+  InstallerFixture f(FighterTags());
   // The ledger's path fits, and so does its lock's; the ledger's temporary file would not.
   const std::string ledger = LedgerPath(f.game.str());
   const std::size_t limit = ledger.size() + FileSystem::kTemporaryRoom - 1;
@@ -78,14 +79,14 @@ TEST(PathLimitTest, TheGameFilesThemselvesNeedRoomForTheirTemporaryFiles) {
   Session session = f.SessionWith(limited);
   const auto before = SnapshotTree(f.game.path());
 
-  ASSERT_EQ(CommandFixture::Run(InstallCommand, session), Outcome::kEnded);
+  ASSERT_EQ(RunCommand(InstallCommand, session).kind, Outcome::kEnded);
 
   EXPECT_EQ(SnapshotTree(f.game.path()), before);
   EXPECT_EQ(f.LastMessage(), TooLongText(ledger, limit));
 }
 
 TEST(PathLimitTest, AnUninstallWhoseLedgerDoesNotFitIsRefusedAndChangesNothing) {
-  CommandFixture f;
+  InstallerFixture f(FighterTags());
   ASSERT_EQ(f.Install(), Outcome::kEnded);
   f.Restart();
   const std::string ledger = LedgerPath(f.game.str());
@@ -93,17 +94,18 @@ TEST(PathLimitTest, AnUninstallWhoseLedgerDoesNotFitIsRefusedAndChangesNothing) 
   Session session = f.SessionWith(limited);
   const auto before = SnapshotTree(f.game.path());
 
-  ASSERT_EQ(CommandFixture::Run(UninstallCommand, session), Outcome::kEnded);
+  ASSERT_EQ(RunCommand(UninstallCommand, session).kind, Outcome::kEnded);
 
   EXPECT_EQ(SnapshotTree(f.game.path()), before);
   EXPECT_EQ(f.LastMessage(), TooLongText(ledger, ledger.size() + FileSystem::kTemporaryRoom - 1));
 }
 
 TEST(PathLimitTest, AFileSystemWithoutALimitTakesAnyLength) {
-  CommandFixture f;
+  InstallerFixture f(FighterTags());
   f.SetPackage(LongNamePackage(f));
-  EXPECT_EQ(CheckInstallPathLengths(f.fs, "art , sprite\\art", f.session.filesPath, f.game.str()),
-            std::nullopt);
+  EXPECT_EQ(
+      CheckInstallPathLengths(f.fs, "art , sprite\\fighters\\art-of-zed", f.session.filesPath, f.game.str()),
+      std::nullopt);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 
 #include "core/game_lock.hpp"
 #include "core/ledger.hpp"
+#include "core/path_limit.hpp"
 #include "core/startup.hpp"
 #include "core/window_events.hpp"
 #include "installer_fixture.hpp"
@@ -318,15 +320,22 @@ TEST(RealFaults, LinesOfAMillionCharactersGiveTheRightResultOrAClearMessage) {
     const auto before = run.Snapshot();
 
     ASSERT_EQ(run.Install(), Outcome::kEnded);
-    // The report gives the system's reason: the name is too long, not a missing path.
+    // Where the file system's calls take paths of a limited length, the length is named before anything
+    // is tried; elsewhere the report gives the system's reason: the name is too long, not a missing path.
+    const std::optional<std::size_t> limit = run.fs.MaxPathLength();
     const std::string where = "\r\nFile: zed.dat\r\nDestination: sprite\\" + million + ".dat";
+    if (limit) {
+      EXPECT_TRUE(run.LastMessage() == TooLongText(run.game.str() + "\\sprite\\" + million + ".dat", *limit))
+          << run.LastMessage().substr(0, 80);
+    } else {
 #if defined(__linux__)
-    EXPECT_TRUE(run.LastMessage() == "Error: " + std::string(std::strerror(ENAMETOOLONG)) + where)
-        << run.LastMessage().substr(0, 80);
+      EXPECT_TRUE(run.LastMessage() == "Error: " + std::string(std::strerror(ENAMETOOLONG)) + where)
+          << run.LastMessage().substr(0, 80);
 #else
-    EXPECT_TRUE(run.LastMessage().starts_with("Error: ") && run.LastMessage().ends_with(where))
-        << run.LastMessage().substr(0, 80);
+      EXPECT_TRUE(run.LastMessage().starts_with("Error: ") && run.LastMessage().ends_with(where))
+          << run.LastMessage().substr(0, 80);
 #endif
+    }
     auto after = run.Snapshot();
     after.erase("game/Data/InstalledItems.lock");
     EXPECT_EQ(after, before);
