@@ -35,6 +35,16 @@ class PreparedWrite {
   virtual void Commit() = 0;
 };
 
+// Whether a file may be written, or a folder made, at a path: CheckWriteAccess's answer.
+struct WriteAccess {
+  enum class Kind {
+    kAllowed,      // as far as the rights go (another program may still hold the file for a moment)
+    kNeedsRights,  // this program's rights do not allow it; an administrator's would
+    kRefused,      // this program will not write there, whatever the rights: `reason` says why
+  } kind = Kind::kAllowed;
+  std::string reason;
+};
+
 // What the core needs of the machine's files. Paths are joined with "\" throughout the core;
 // an implementation maps them onto its own file system. Failures raise RuntimeError with a clear
 // message naming the path.
@@ -149,6 +159,14 @@ class FileSystem {
   // name them, and only those of runs no longer alive. Nothing else is touched and failures are ignored.
   // By default nothing, for file systems whose writes leave no temporary file.
   virtual void RemoveStaleTemporaries(const std::string& folder) { (void)folder; }
+
+  // Whether the file at `path` may be replaced (or, when absent, created in its folder) and a folder at
+  // `path` made, found without changing anything. By default allowed, for file systems whose writes the
+  // command itself reports.
+  virtual WriteAccess CheckWriteAccess(const std::string& path) {
+    (void)path;
+    return {};
+  }
 
   // The longest path, in bytes, that every call here takes; none where there is no such limit. A
   // whole-file write needs room beside its target for its temporary file: its path may be up to

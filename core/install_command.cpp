@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/action.hpp"
+#include "core/command_paths.hpp"
 #include "core/commands.hpp"
 #include "core/copy_plan.hpp"
 #include "core/copy_script.hpp"
 #include "core/digest.hpp"
+#include "core/elevation.hpp"
 #include "core/errors.hpp"
 #include "core/fatal_message.hpp"
 #include "core/file_update.hpp"
@@ -192,6 +194,13 @@ void InstallCommand(Session& session) {
     ReportScriptFault(session, *fault);
   if (auto tooLong = CheckInstallPathLengths(session.fs, package.script, session.filesPath, gameFolder))
     ShowErrorAndEnd(session, *tooLong);
+  // A folder the player may not change is changed by a run of its own with an administrator's rights,
+  // which checks the rest itself.
+  if (RunElevatedIfNeeded(session,
+                          InstallPaths(session.fs, package.script, session.filesPath, gameFolder).writes,
+                          "--install", gameFolder)) {
+    return;
+  }
   if (auto fault = CheckInstallTargets(session.fs, package.script, session.filesPath, gameFolder))
     ShowErrorAndEnd(session, *fault);
   std::unique_ptr<InstallPlan> plan = PlanInstall(session, package, gameFolder);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/command_outcome.hpp"
+#include "core/elevation.hpp"
 #include "core/file_system.hpp"
 #include "core/settings_store.hpp"
 #include "core/window_ops.hpp"
@@ -27,6 +28,10 @@ struct Session {
 
   // How long a command waits for another installer to finish with the game folder's table and ledger.
   std::chrono::milliseconds lockPatience{5000};
+
+  // Runs a change with an administrator's rights when the player's do not allow it; none where the
+  // front-end cannot ask for them.
+  Elevator* elevator = nullptr;
 
   // How the last command ended, for a front-end that reports more than its message boxes.
   CommandReport report{};

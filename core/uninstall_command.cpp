@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/action.hpp"
+#include "core/command_paths.hpp"
 #include "core/commands.hpp"
+#include "core/elevation.hpp"
 #include "core/errors.hpp"
 #include "core/fatal_message.hpp"
 #include "core/file_update.hpp"
@@ -45,6 +47,7 @@ void UninstallCommand(Session& session) {
   // The item type words the message; a value that cannot be read is reported before anything changes.
   const int itemType = ItemTypeOrEnd(session, GetConfig(session, "Type"));
   if (auto tooLong = CheckUninstallPathLengths(session.fs, gameFolder)) ShowErrorAndEnd(session, *tooLong);
+  if (RunElevatedIfNeeded(session, UninstallPaths(gameFolder).writes, "--uninstall", gameFolder)) return;
 
   std::vector<std::string> kept;
   {
