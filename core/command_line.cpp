@@ -60,17 +60,20 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
     const std::optional<Argument> argument = Split(text, slashForms);
     if (!argument) return Refuse("unexpected argument '" + text + "'");
     const std::string& name = argument->name;
-    if (name == "game" || name == "log" || name == "package") {
-      std::optional<std::string>& slot = name == "game"  ? request.gameFolder
-                                         : name == "log" ? request.logFile
-                                                         : request.packageFolder;
+    if (name == "game" || name == "log" || name == "package" || name == "result" || name == "virtual-store") {
+      std::optional<std::string>& slot = name == "game"      ? request.gameFolder
+                                         : name == "log"     ? request.logFile
+                                         : name == "result"  ? request.resultFile
+                                         : name == "package" ? request.packageFolder
+                                                             : request.virtualStore;
       if (slot) return Refuse("'" + name + "' is given twice");
       std::optional<std::string> value = argument->value;
       // A value that is itself an option means that the value was left out.
       if (!value && at + 1 < arguments.size() && !arguments[at + 1].starts_with("--"))
         value = arguments[++at];
       if (!value || value->empty()) {
-        return Refuse("'" + text + "' needs a " + (name == "log" ? "file" : "folder") + " after it");
+        return Refuse("'" + text + "' needs a " + (name == "log" || name == "result" ? "file" : "folder") +
+                      " after it");
       }
       slot = std::move(value);
       continue;
@@ -91,7 +94,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
   }
   if (help) {
     request.kind = CommandKind::kHelp;
-  } else if (!command && request.packageFolder && !request.gameFolder && !request.logFile && !request.quiet) {
+  } else if (!command && request.packageFolder && !request.gameFolder && !request.logFile && !request.quiet &&
+             !request.resultFile && !request.virtualStore) {
     request.kind = CommandKind::kWindow;
   } else if (!command) {
     return Refuse("no command given");
@@ -128,6 +132,10 @@ std::string HelpText(bool slashForms) {
          "  --package DIR  the package in DIR/Files, in the place of the one beside this program\n"
          "  --log FILE     append what the run did to FILE\n"
          "  --quiet        print nothing on standard output; errors still go to standard error\n"
+         "  --result FILE  write the messages of the command to FILE, which must not exist yet, for\n"
+         "                 the window that ran the command with an administrator's rights\n"
+         "  --virtual-store DIR  use the copies of the game's files that DIR keeps, as Windows' file\n"
+         "                 virtualization keeps them for the player\n"
          "  --help         show this text\n"
          "  --version      show the program's version\n"
          "\n"

@@ -15,6 +15,8 @@ struct CommandRequest {
   std::optional<std::string> packageFolder;  // --package DIR: the folder that holds Files
   std::optional<std::string> gameFolder;     // --game DIR, as given
   std::optional<std::string> logFile;        // --log FILE
+  std::optional<std::string> resultFile;     // --result FILE: the messages, for the window
+  std::optional<std::string> virtualStore;   // --virtual-store DIR: the player's VirtualStore
   bool quiet = false;                        // nothing on standard output
 };
 

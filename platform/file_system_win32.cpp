@@ -159,6 +159,7 @@ std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) {
 }
 
 void Win32FileSystem::CreateFolder(const std::string& path) {
+  RefuseOutsideConfinement(path);
   if (!::CreateDirectoryA(path.c_str(), nullptr))
     FailWith("Cannot create the folder", path, ::GetLastError());
 }
@@ -166,6 +167,7 @@ void Win32FileSystem::CreateFolder(const std::string& path) {
 void Win32FileSystem::CopyFile(const std::string& fromPath, const std::string& toPath) {
   const std::string from = At(fromPath);
   const std::string to = At(toPath);
+  RefuseOutsideConfinement(to);
   RefuseReadOnly(to, AttributesOf(to));
   const DWORD error = WithRetry(retry_, [&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
   if (error != ERROR_SUCCESS)
@@ -317,6 +319,7 @@ class Win32PreparedWrite final : public PreparedWrite {
 std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& writePath,
                                                              std::vector<std::string_view> pieces) {
   const std::string path = At(writePath);
+  RefuseOutsideConfinement(path);
   const DWORD oldAttributes = AttributesOf(path);
   RefuseReadOnly(path, oldAttributes);
 

@@ -36,6 +36,9 @@ class Win32FileSystem final : public FileSystem {
   // The entries that listings left out because the system's code page cannot hold their names, with
   // their folders, in their wide form.
   const std::vector<std::wstring>& UnheldEntries() const { return unheld_; }
+  // From now on nothing is written whose final path (every link on the way followed) lies outside
+  // `folders`: what an elevated run may change, whatever links the player planted.
+  void ConfineWritesTo(const std::vector<std::string>& folders);
   // The VirtualStore copy used for `path`, when there is one.
   std::optional<std::string> VirtualStoreCopyOf(const std::string& path) {
     return store_ ? store_->CopyOf(path) : std::nullopt;
@@ -66,14 +69,21 @@ class Win32FileSystem final : public FileSystem {
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;
   // MAX_PATH less its terminating NUL: the limit of the 8-bit calls.
   std::optional<std::size_t> MaxPathLength() override { return 259; }
+  WriteAccess CheckWriteAccess(const std::string& path) override;
 
  private:
   // The path where the file at `path` is read and written.
   std::string At(const std::string& path) { return store_ ? store_->Map(path) : path; }
+  // Why `path` (as mapped) may not be written under ConfineWritesTo; none when it may.
+  std::optional<std::string> OutsideConfinement(const std::string& path);
+  // Raises RuntimeError with OutsideConfinement's text.
+  void RefuseOutsideConfinement(const std::string& path);
 
   Retry retry_;
   std::optional<VirtualStore> store_;
   std::vector<std::wstring> unheld_;
+  bool confined_ = false;
+  std::vector<std::wstring> confinedTo_;  // final paths
 };
 
 // The name of the temporary file that a whole-file write of the file named `name` makes beside it:

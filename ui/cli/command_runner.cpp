@@ -82,8 +82,13 @@ class Run {
       machine_.err << "The log file " << *request_.logFile << " cannot be opened for appending.\n";
       return kExitUsage;
     }
+    if (request_.resultFile && !machine_.writeResult) {
+      machine_.err << "Install: --result is for the window of the installer on Windows.\n";
+      return kExitUsage;
+    }
     const int code = request_.kind == CommandKind::kCheck ? Check() : Command();
     for (const std::string& said : window_.Said()) log_.Add("Said: " + ReplaceAll(said, kCrLf, " / "));
+    if (request_.resultFile) WriteResult();
     log_.Finish(CommandName(request_.kind), std::to_string(code));
     return code;
   }
@@ -119,7 +124,7 @@ class Run {
   // --plan, --install, --uninstall: the start-up sequence, the game folder, then the command itself.
   int Command() {
     const HandlerOutcome startup = RunHandler([this] { RunStartup(session_, programFolder_); });
-    if (startup.kind == HandlerOutcome::Kind::kFailed) machine_.err << ConsoleLines(startup.error);
+    if (startup.kind == HandlerOutcome::Kind::kFailed) Fail(startup.error);
     // Everything the start-up sequence refuses is the package's fault.
     if (startup.kind != HandlerOutcome::Kind::kReturned) return kExitPackageFault;
 
@@ -141,7 +146,7 @@ class Run {
         layout::FindCommand(button.form, std::string(button.text), layout::Event::kClick);
     const HandlerOutcome outcome = RunHandler([&] { click->action(session_); });
     if (outcome.kind == HandlerOutcome::Kind::kFailed) {
-      machine_.err << ConsoleLines(outcome.error);
+      Fail(outcome.error);
       session_.report.verdict = Verdict::kFailed;
     }
     const std::vector<FileChange> left = recorder_.Left();
@@ -192,6 +197,22 @@ class Run {
     return writers;
   }
 
+  // A failure the window would report in a box of the platform's own.
+  void Fail(const std::string& error) {
+    machine_.err << ConsoleLines(error);
+    failures_.push_back({error, kMsgCritical, kErrorTitle});
+  }
+
+  // The messages the window would have shown, for the window that ran this command: the boxes, then
+  // the failure that ended the command, if one did.
+  void WriteResult() {
+    std::vector<ShownMessage> messages = window_.Shown();
+    messages.insert(messages.end(), failures_.begin(), failures_.end());
+    if (!machine_.writeResult(*request_.resultFile, RecordMessages(messages))) {
+      machine_.err << "The result file " << *request_.resultFile << " cannot be written.\n";
+    }
+  }
+
   void PrintPlan(const std::vector<std::string>& changes) {
     std::ostream& out = Out();
     out << "Game folder: " << ShownPath(gameFolder_, {}, machine_.separator) << "\n";
@@ -211,6 +232,7 @@ class Run {
   RunLog log_;
   std::string programFolder_;  // the folder that holds the package folder Files
   std::string gameFolder_;
+  std::vector<ShownMessage> failures_;
 };
 
 }  // namespace

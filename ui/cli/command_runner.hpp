@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ struct Machine {
   char separator = '\\';  // how paths are printed: the core's "\" becomes the platform's own
   // How long a command waits for another installer to finish with the game folder.
   std::chrono::milliseconds lockPatience{5000};
+  // Creates the file of --result, which must not exist yet, with the bytes; false when it cannot. None
+  // where no window runs the command line with more rights than its own.
+  std::function<bool(const std::string& file, const std::string& bytes)> writeResult{};
 };
 
 // Carries out the request as the window would, on a console window over the core (see the README's

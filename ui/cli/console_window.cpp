@@ -26,8 +26,8 @@ void ConsoleWindow::EnableCommands(bool install, bool uninstall) {
 }
 
 void ConsoleWindow::MessageBox(const std::string& text, int style, const std::string& title) {
-  (void)title;
   said_.push_back(text);
+  shown_.push_back({text, style, title});
   if (style == kMsgCritical) {
     err_ << ConsoleLines(text) << std::flush;
   } else if (!quiet_ && !holdResults_) {

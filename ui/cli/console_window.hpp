@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/elevation.hpp"
 #include "core/window_ops.hpp"
 
 namespace bnx::cli {
@@ -33,6 +34,8 @@ class ConsoleWindow final : public WindowOps {
   bool UninstallEnabled() const { return uninstallEnabled_; }
   // The text of every message box, in order.
   const std::vector<std::string>& Said() const { return said_; }
+  // Every message box, with its style and title, in order.
+  const std::vector<ShownMessage>& Shown() const { return shown_; }
 
   void SetCaption(const std::string&) override {}
   void SetOuterSize(int, int) override {}
@@ -71,6 +74,7 @@ class ConsoleWindow final : public WindowOps {
   bool installEnabled_ = false;
   bool uninstallEnabled_ = false;
   std::vector<std::string> said_;
+  std::vector<ShownMessage> shown_;
 };
 
 // A text of the core (CR LF between lines) with the console's line breaks, ended by one.

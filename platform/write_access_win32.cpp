@@ -1,0 +1,79 @@
+#include "core/errors.hpp"
+#include "platform/code_page_win32.hpp"
+#include "platform/file_system_win32.hpp"
+#include "platform/final_path_win32.hpp"
+#include "platform/owned_handle_win32.hpp"
+#include "platform/windows_api.hpp"
+
+namespace bnx {
+namespace {
+
+// Opens `path` for `access` without changing it: no truncation, nothing created. The error of the open,
+// or ERROR_SUCCESS.
+DWORD TryOpen(const std::string& path, DWORD access) {
+  const FileHandle opened(::CreateFileA(path.c_str(), access,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return opened.valid() ? ERROR_SUCCESS : ::GetLastError();
+}
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) return ".";
+  if (separator == 0 || path[separator - 1] == ':') return path.substr(0, separator + 1);
+  return path.substr(0, separator);
+}
+
+}  // namespace
+
+void Win32FileSystem::ConfineWritesTo(const std::vector<std::string>& folders) {
+  confinedTo_.clear();
+  for (const std::string& folder : folders) {
+    if (std::optional<std::wstring> final = FinalPathOf(folder)) confinedTo_.push_back(std::move(*final));
+  }
+  confined_ = true;
+}
+
+std::optional<std::string> Win32FileSystem::OutsideConfinement(const std::string& path) {
+  if (!confined_) return std::nullopt;
+  const std::optional<std::wstring> final = FinalPathOf(path);
+  if (final && LiesWithin(*final, confinedTo_)) return std::nullopt;
+  const std::string leadsTo = final ? ToCodePageMarked(*final) : std::string("nowhere");
+  return "The installer runs with an administrator's rights, and a link in the game folder leads this path "
+         "out "
+         "of it:\r\n" +
+         path + "\r\nleads to\r\n" + leadsTo +
+         "\r\nNothing was changed. Remove the link (a junction, symbolic link or mount point) from the game "
+         "folder, then try again.";
+}
+
+void Win32FileSystem::RefuseOutsideConfinement(const std::string& path) {
+  if (std::optional<std::string> refusal = OutsideConfinement(path)) throw RuntimeError(*refusal);
+}
+
+WriteAccess Win32FileSystem::CheckWriteAccess(const std::string& corePath) {
+  const std::string path = At(corePath);
+  if (std::optional<std::string> refusal = OutsideConfinement(path)) {
+    return {WriteAccess::Kind::kRefused, *refusal};
+  }
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // A folder that is there is written only by creating entries in it; a read-only file is refused
+    // to an administrator too, and reported as such by the write itself.
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return {};
+    const DWORD error = TryOpen(path, folder ? FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY : GENERIC_WRITE);
+    return error == ERROR_ACCESS_DENIED ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
+  }
+  // Not there yet: made in the nearest folder that is there.
+  std::string folder = ParentOf(path);
+  while (::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::string parent = ParentOf(folder);
+    if (parent == folder) return {};
+    folder = parent;
+  }
+  const DWORD error = TryOpen(folder, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY);
+  return error == ERROR_ACCESS_DENIED ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
+}
+
+}  // namespace bnx
