@@ -72,6 +72,8 @@ class ChangeRecorder final : public FileSystem {
   void MoveFile(const std::string& from, const std::string& to) override;
   void MoveFolder(const std::string& from, const std::string& to) override;
   void FlushFolder(const std::string& path) override;
+  WriteAccess CheckWriteAccess(const std::string& path) override { return inner_.CheckWriteAccess(path); }
+  std::optional<std::size_t> MaxPathLength() override { return inner_.MaxPathLength(); }
 
  private:
   class RecordedWrite;

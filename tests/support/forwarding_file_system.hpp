@@ -40,6 +40,8 @@ class ForwardingFileSystem : public FileSystem {
   void MoveFile(const std::string& from, const std::string& to) override { inner_.MoveFile(from, to); }
   void MoveFolder(const std::string& from, const std::string& to) override { inner_.MoveFolder(from, to); }
   void FlushFolder(const std::string& path) override { inner_.FlushFolder(path); }
+  WriteAccess CheckWriteAccess(const std::string& path) override { return inner_.CheckWriteAccess(path); }
+  std::optional<std::size_t> MaxPathLength() override { return inner_.MaxPathLength(); }
 
  protected:
   FileSystem& Inner() { return inner_; }

@@ -2,6 +2,7 @@
 
 #include "core/command_line.hpp"
 #include "platform/default_game_roots.hpp"
+#include "platform/elevation_win32.hpp"
 #include "platform/file_system_win32.hpp"
 #include "platform/registry_settings.hpp"
 #include "ui/cli/command_runner.hpp"
@@ -16,6 +17,18 @@ int RunCommandLineMain(const std::vector<std::string>& arguments) {
   const ParsedArguments parsed = ParseArguments(arguments, true);
   if (!parsed.request) return cli::RefuseArguments(parsed, true, console.Err());
   Win32FileSystem fs;
+  // The files the game run as the player sees: the player's own VirtualStore, named by the window when
+  // it runs this command with an administrator's rights.
+  fs.UseVirtualStore(parsed.request->virtualStore ? VirtualStore::WithStore(*parsed.request->virtualStore)
+                                                  : VirtualStore::OfThisPlayer());
+  // With an administrator's rights nothing is written through a link that leads out of the game folder.
+  if (parsed.request->gameFolder && (parsed.request->resultFile || RunsElevated())) {
+    std::vector<std::string> folders{*parsed.request->gameFolder};
+    if (auto stored = fs.VirtualStorePlaceFor(*parsed.request->gameFolder + "\\Data\\Data.txt")) {
+      folders.push_back(stored->substr(0, stored->size() - std::string("\\Data\\Data.txt").size()));
+    }
+    fs.ConfineWritesTo(folders);
+  }
   RegistrySettings settings;
   // The picture is only loaded to see that it can be, kept at a pixel's size.
   cli::Machine machine{fs,
@@ -26,6 +39,7 @@ int RunCommandLineMain(const std::vector<std::string>& arguments) {
                        console.Out(),
                        console.Err(),
                        '\\'};
+  machine.writeResult = WriteNewFile;
   return cli::RunCommandLine(*parsed.request, machine);
 }
 

@@ -26,7 +26,8 @@ HCURSOR HandCursor(HINSTANCE instance) {
 }  // namespace
 
 Installer::Installer(HINSTANCE instance)
-    : dispatch_(settings_),
+    : elevator_(ProgramFile(), VirtualStore::PlayersStoreFolder()),
+      dispatch_(settings_),
       dpi_(ScreenDpi()),
       main_(layout::MainWindow(), instance, nullptr, dpi_),
       about_(layout::AboutWindow(), instance, main_.Handle(), dpi_),
@@ -34,6 +35,8 @@ Installer::Installer(HINSTANCE instance)
       session_{ops_, fs_, settings_, DefaultGameRoots(), {}, {}} {
   // The table and the ledger the game run as the player sees, wherever Windows virtualized them.
   fs_.UseVirtualStore(VirtualStore::OfThisPlayer());
+  // A change the player's rights do not allow is run again with an administrator's.
+  session_.elevator = &elevator_;
   HICON big = ProgramIcon(instance, ::GetSystemMetrics(SM_CXICON));
   main_.SetIcons(big, ProgramIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
   // The About window shows the 32 x 32 picture itself, at its own size.
@@ -109,6 +112,12 @@ int Installer::Run(const std::string& programFolder) {
 }
 
 std::string ProgramFolder() {
+  const std::string path = ProgramFile();
+  const std::size_t separator = path.find_last_of('\\');
+  return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+std::string ProgramFile() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
     const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -118,8 +127,7 @@ std::string ProgramFolder() {
     }
     path.resize(path.size() * 2);  // cut short: ask again with room to spare
   }
-  const std::size_t separator = path.find_last_of('\\');
-  return separator == std::string::npos ? std::string() : path.substr(0, separator);
+  return path;
 }
 
 }  // namespace bnx::win32

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/session.hpp"
+#include "platform/elevation_win32.hpp"
 #include "platform/file_system_win32.hpp"
 #include "platform/registry_settings.hpp"
 #include "ui/command_table.hpp"
@@ -35,6 +36,7 @@ class Installer {
   void ReportUnheldFolderAtStart();
 
   Win32FileSystem fs_;
+  Win32Elevator elevator_;
   RegistrySettings settings_;
   Dispatcher dispatch_;
   int dpi_;
@@ -46,5 +48,7 @@ class Installer {
 
 // The folder of this program's own file, without a trailing backslash.
 std::string ProgramFolder();
+// This program's own file.
+std::string ProgramFile();
 
 }  // namespace bnx::win32
