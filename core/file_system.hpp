@@ -168,6 +168,13 @@ class FileSystem {
     return {};
   }
 
+  // Where the file at `path` is read and written when that is not `path` itself: the copy that Windows'
+  // file virtualization keeps for the player, which the game run as the player uses. None by default.
+  virtual std::optional<std::string> CopyInUse(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
+
   // The longest path, in bytes, that every call here takes; none where there is no such limit. A
   // whole-file write needs room beside its target for its temporary file: its path may be up to
   // kTemporaryRoom bytes longer than the target's.

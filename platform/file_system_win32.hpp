@@ -70,6 +70,7 @@ class Win32FileSystem final : public FileSystem {
   // MAX_PATH less its terminating NUL: the limit of the 8-bit calls.
   std::optional<std::size_t> MaxPathLength() override { return 259; }
   WriteAccess CheckWriteAccess(const std::string& path) override;
+  std::optional<std::string> CopyInUse(const std::string& path) override { return VirtualStoreCopyOf(path); }
 
  private:
   // The path where the file at `path` is read and written.

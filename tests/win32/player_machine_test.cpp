@@ -183,6 +183,31 @@ std::string ProgramFilesFolder() {
   return folder;
 }
 
+// What a copy of the built program beside the package prints on its standard output for `arguments`.
+std::string PrintedBy(const TempFolder& program, const std::string& arguments) {
+  const std::string file = program.str() + "\\Install.exe";
+  ::CopyFileA(testing::BuiltInstaller().c_str(), file.c_str(), FALSE);
+  const std::string printed = program.str() + "\\printed.txt";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE out =
+      ::CreateFileA(printed.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = out;
+  std::string commandLine = "\"" + file + "\" " + arguments;
+  PROCESS_INFORMATION process{};
+  if (::CreateProcessA(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+    ::WaitForSingleObject(process.hProcess, 60000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  ::CloseHandle(out);
+  return testing::ReadBytes(printed);
+}
+
 TEST_F(PlayerMachineTest, BelowProgramFilesTheTableAndTheLedgerOfTheVirtualStoreAreTheOnesInstalledInto) {
   const std::string programFiles = ProgramFilesFolder();
   ASSERT_FALSE(programFiles.empty());
@@ -201,6 +226,15 @@ TEST_F(PlayerMachineTest, BelowProgramFilesTheTableAndTheLedgerOfTheVirtualStore
   appData.Write(stored + "InstalledItems.txt", storedLedger);
   ScopedEnvironment localAppData("LOCALAPPDATA", appData.str());
   Remember(folder);
+
+  // The plan says which copies it would change.
+  const std::string plan = PrintedBy(program, "--plan --game \"" + folder + "\"");
+  for (const char* file : {"Data.txt", "InstalledItems.txt"}) {
+    EXPECT_NE(plan.find(folder + "\\Data\\" + file + ": the VirtualStore copy is in use: " + appData.str() +
+                        "\\" + stored + file),
+              std::string::npos)
+        << plan;
+  }
 
   InstallerProcess installer(program.str());
   HWND window = installer.WaitForWindow(layout::MainWindow());

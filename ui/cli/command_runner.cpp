@@ -5,6 +5,8 @@
 #include "core/game_folder.hpp"
 #include "core/handler_outcome.hpp"
 #include "core/journal.hpp"
+#include "core/ledger.hpp"
+#include "core/object_table.hpp"
 #include "core/package_check.hpp"
 #include "core/session.hpp"
 #include "core/startup.hpp"
@@ -106,6 +108,7 @@ class Run {
     if (request_.gameFolder) {
       if (!CheckPath(session_, *request_.gameFolder, true)) return kExitNotApplicable;
       log_.Add("Game folder: " + *request_.gameFolder);
+      TellCopiesInUse(*request_.gameFolder);
     }
     window_.SetDecodePictures(true);
     const std::vector<Finding> findings = CheckPackage(session_, request_.gameFolder);
@@ -197,6 +200,16 @@ class Run {
     return writers;
   }
 
+  // The game's files that are read and written where Windows' virtualization keeps their copies.
+  void TellCopiesInUse(const std::string& gameFolder) {
+    for (const std::string& file : {TablePath(gameFolder), LedgerPath(gameFolder)}) {
+      if (const std::optional<std::string> copy = recorder_.CopyInUse(file)) {
+        Out() << Shown(file) << ": the VirtualStore copy is in use: " << Shown(*copy) << "\n";
+        log_.Add("VirtualStore copy: " + *copy);
+      }
+    }
+  }
+
   // A failure the window would report in a box of the platform's own.
   void Fail(const std::string& error) {
     machine_.err << ConsoleLines(error);
@@ -218,6 +231,7 @@ class Run {
     out << "Game folder: " << ShownPath(gameFolder_, {}, machine_.separator) << "\n";
     out << "Item: " << window_.Name() << "\n";
     out << "Id: " << session_.report.id << "\n";
+    TellCopiesInUse(gameFolder_);
     for (const std::string& line : changes) out << line << "\n";
     for (const std::string& said : window_.Said()) out << "Then: " << ReplaceAll(said, kCrLf, " ") << "\n";
     out << "Nothing has been changed (plan only).\n";
