@@ -2,7 +2,6 @@
 
 #include "platform/windows_api.hpp"
 // After <windows.h>, which they need.
-#include <knownfolders.h>
 #include <shlobj.h>
 
 namespace bnx {
@@ -29,7 +28,13 @@ std::optional<std::string> Narrow(const std::wstring& wide) {
   return text;
 }
 
-std::string KnownFolder(REFKNOWNFOLDERID id) {
+// The known folders' ids, spelled out here: the library that defines them clashes with others.
+constexpr GUID kProgramFiles = {0x905e63b6, 0xc1bf, 0x494e, {0xb2, 0x9c, 0x65, 0xb7, 0x32, 0xd3, 0xd2, 0x1a}};
+constexpr GUID kProgramFilesX86 = {
+    0x7c5a40ef, 0xa0fb, 0x4bfc, {0x87, 0x4a, 0xc0, 0xf2, 0xe0, 0xb9, 0xfa, 0x8e}};
+constexpr GUID kWindows = {0xf38bf404, 0x1d43, 0x42f2, {0x93, 0x05, 0x67, 0xde, 0x0b, 0x28, 0xfc, 0x23}};
+
+std::string KnownFolder(const GUID& id) {
   PWSTR path = nullptr;
   std::optional<std::string> folder;
   if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path))) folder = Narrow(path);
@@ -81,13 +86,15 @@ VirtualStore VirtualStore::WithStore(std::string store) {
   return virtualStore;
 }
 
+std::string ProgramFilesFolder() { return KnownFolder(kProgramFiles); }
+
 VirtualStore VirtualStore::OfThisPlayer() { return WithStore(PlayersStoreFolder()); }
 
 bool VirtualStore::BelowVirtualized(const std::string& fullPath) {
   if (knownFoldersPending_) {
     knownFoldersPending_ = false;
-    for (REFKNOWNFOLDERID id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86, FOLDERID_Windows}) {
-      std::string folder = KnownFolder(id);
+    for (const GUID* id : {&kProgramFiles, &kProgramFilesX86, &kWindows}) {
+      std::string folder = KnownFolder(*id);
       if (!folder.empty()) virtualized_.push_back(std::move(folder));
     }
   }

@@ -45,4 +45,7 @@ class VirtualStore {
   std::string store_;
 };
 
+// The folder of 64-bit programs, as the known-folder API names it; empty when the code page cannot hold it.
+std::string ProgramFilesFolder();
+
 }  // namespace bnx

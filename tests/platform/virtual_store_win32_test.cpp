@@ -6,9 +6,6 @@
 #include "platform/file_system_win32.hpp"
 #include "platform/windows_api.hpp"
 #include "temp_folder.hpp"
-// After <windows.h>, which they need.
-#include <knownfolders.h>
-#include <shlobj.h>
 
 namespace bnx {
 namespace {
@@ -87,11 +84,8 @@ TEST_F(VirtualStoreTest, TheLockIsTakenOnTheStoresCopyWhenThereIsOne) {
 // Program Files as the known-folder API names it, with a game folder of this test's own in it, and
 // %LOCALAPPDATA% pointing into the test's folder.
 TEST(VirtualStoreOfThisPlayer, MapsBelowTheRealProgramFilesFolderWithTheStoreOfLocalAppData) {
-  PWSTR known = nullptr;
-  ASSERT_TRUE(SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_ProgramFiles, 0, nullptr, &known)));
-  char programFiles[MAX_PATH] = {};
-  ::WideCharToMultiByte(CP_ACP, 0, known, -1, programFiles, MAX_PATH, nullptr, nullptr);
-  ::CoTaskMemFree(known);
+  const std::string programFiles = ProgramFilesFolder();
+  ASSERT_FALSE(programFiles.empty());
   TempFolder appData;
   char previous[32768] = {};
   const DWORD hadPrevious = ::GetEnvironmentVariableA("LOCALAPPDATA", previous, sizeof previous);

@@ -8,12 +8,10 @@
 #include "installer_process.hpp"
 #include "ledger_text.hpp"
 #include "platform/registry_settings.hpp"
+#include "platform/virtual_store_win32.hpp"
 #include "sample_pictures.hpp"
 #include "temp_folder.hpp"
 #include "ui/layout.hpp"
-// After <windows.h>, which they need.
-#include <knownfolders.h>
-#include <shlobj.h>
 
 // Install.exe on the kinds of folders players really have: paths near the system's limit, names the
 // code page cannot hold.
@@ -172,16 +170,6 @@ class ScopedEnvironment {
   const char* name_;
   std::optional<std::string> previous_;
 };
-
-// The folder of 64-bit programs, as the known-folder API gives it.
-std::string ProgramFilesFolder() {
-  PWSTR known = nullptr;
-  if (FAILED(::SHGetKnownFolderPath(FOLDERID_ProgramFiles, 0, nullptr, &known))) return {};
-  char folder[MAX_PATH] = {};
-  ::WideCharToMultiByte(CP_ACP, 0, known, -1, folder, MAX_PATH, nullptr, nullptr);
-  ::CoTaskMemFree(known);
-  return folder;
-}
 
 // What a copy of the built program beside the package prints on its standard output for `arguments`.
 std::string PrintedBy(const TempFolder& program, const std::string& arguments) {
