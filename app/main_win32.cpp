@@ -7,9 +7,7 @@
 #include "platform/windows_api.hpp"
 #include "ui/win32/command_line_main.hpp"
 #include "ui/win32/installer.hpp"
-// After <windows.h>, which they need.
-#include <commctrl.h>
-#include <objbase.h>
+#include "ui/win32/window_main.hpp"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // With arguments the program is the command line, in the system's code page as the core's texts are,
@@ -23,11 +21,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
     packageFolder = *parsed.request->packageFolder;
   }
-  // The picture loader and the shell's folder picker need OLE on this, the one thread.
-  ::OleInitialize(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-  ::InitCommonControlsEx(&controls);
-
-  bnx::win32::Installer installer(instance);
-  return installer.Run(packageFolder.empty() ? bnx::win32::ProgramFolder() : packageFolder);
+  return bnx::win32::RunWindowMain(instance,
+                                   packageFolder.empty() ? bnx::win32::ProgramFolder() : packageFolder);
 }

@@ -89,6 +89,7 @@ void RegisterCommandCases();
 void RegisterFreeIdCases();
 void RegisterMemoryCases();
 void RegisterStartupCases();
+void RegisterWineStartupCases();
 void RegisterProcessCases();
 void RegisterPrefixCases();
 

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
   RegisterMemoryCases();
   RegisterCopyCases();
   RegisterStartupCases();
+  RegisterWineStartupCases();
   RegisterPrefixCases();
   benchmark::AddCustomContext("work_folder", WorkFolder().string());
   benchmark::RunSpecifiedBenchmarks();

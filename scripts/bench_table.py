@@ -20,6 +20,8 @@ CASES = {
     "cli_install": ("Install --install, process, the same files", "durable floor", 1.5),
     "startup": ("sample package, offscreen", "empty Qt window", 1.2),
     "prefix_search": ("home of 50 Wine prefixes of every launcher", "find", 1.0),
+    "startup_wine_cold": ("sample package, Wine, no server running", "empty Win32 window", 1.5),
+    "startup_wine_warm": ("sample package, Wine, server running", "empty Win32 window", 1.2),
 }
 # Cases run against more than one program: the one the ratio is taken against.
 BASELINES = {"startup": "empty_qt_window", "whole_install": "durable_floor", "whole_uninstall": "durable_floor",

@@ -1,0 +1,36 @@
+// The baseline of the Wine start-up case: a minimal Win32 program that shows one empty window, and ends
+// once the window has been painted.
+#include "quit_at_first_paint.hpp"
+
+namespace {
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    ::BeginPaint(window, &paint);
+    ::EndPaint(window, &paint);
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, w, l);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  bnx::bench::QuitAtFirstPaint quit;
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = &Procedure;
+  windowClass.hInstance = instance;
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = L"BnxEmptyWindow";
+  ::RegisterClassW(&windowClass);
+  HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"Empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 340, 432, nullptr, nullptr, instance, nullptr);
+  ::ShowWindow(window, show);
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  return 0;
+}
