@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "platform/code_page_win32.hpp"
+#include "ui/win32/ole_once.hpp"
 
 namespace bnx::win32::MFolderBrowse {
 
@@ -13,6 +14,7 @@ std::wstring BrowseFolder(HWND owner, const std::string& title) {
   info.hwndOwner = owner;
   info.lpszTitle = heading.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
+  InitializeOleOnce();
   PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&info);
   if (chosen == nullptr) return {};
 
