@@ -4,9 +4,9 @@
 
 namespace bnx::bench {
 
-// Ends the program's message loop once a top-level window of this thread has been painted for the
-// first time: the moment a player first sees it. Both start-up probes end this way, so that they time
-// the same thing.
+// Ends the program once a top-level window of this thread has been painted for the first time: the
+// moment a player first sees it. Both start-up probes end this way, so that they time the same thing and
+// not how each takes its windows down (which Wine on a display without a window manager makes slow).
 class QuitAtFirstPaint {
  public:
   QuitAtFirstPaint() {
@@ -23,7 +23,7 @@ class QuitAtFirstPaint {
     if (code == HC_ACTION && !painted && message->message == WM_PAINT &&
         ::GetAncestor(message->hwnd, GA_ROOT) == message->hwnd && ::IsWindowVisible(message->hwnd)) {
       painted = true;
-      ::PostQuitMessage(0);  // after the paint has been delivered, not inside it
+      ::ExitProcess(0);  // the paint has been delivered
     }
     return ::CallNextHookEx(nullptr, code, w, l);
   }
