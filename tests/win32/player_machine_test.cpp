@@ -141,16 +141,16 @@ TEST_F(PlayerMachineTest, AGameFolderOf250CharactersIsRefusedBeforeAnyChange) {
   ASSERT_NE(box.window, nullptr) << "no message";
   EXPECT_EQ(box.title, "Error");
   EXPECT_TRUE(box.hasIcon);
-  // The longest of the paths the install would use: the lock beside the ledger.
+  // The longest of the paths the install would use: the journal's folder beside the ledger.
   EXPECT_NE(box.text.find("more than the 259"), std::string::npos) << box.text;
-  EXPECT_NE(box.text.find(folder + "\\Data\\InstalledItems.lock"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find(folder + "\\Data\\InstalledItems.journal\r\n"), std::string::npos) << box.text;
   testing::ClickButton(::GetDlgItem(box.window, IDOK));
   DWORD exitCode = 0;
   EXPECT_TRUE(installer.WaitForExit(exitCode));
 
   EXPECT_EQ(ReadFileW(wide + L"\\Data\\Data.txt"), kTable);
-  for (const wchar_t* written :
-       {L"\\Data\\InstalledItems.txt", L"\\Data\\InstalledItems.lock", L"\\sprite\\zed.dat"})
+  for (const wchar_t* written : {L"\\Data\\InstalledItems.txt", L"\\Data\\InstalledItems.lock",
+                                 L"\\Data\\InstalledItems.journal", L"\\sprite\\zed.dat"})
     EXPECT_FALSE(ExistsW(wide + written)) << "written: " << std::string(written, written + wcslen(written));
   RemoveTreeW(wide);
 }

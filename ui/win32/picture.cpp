@@ -106,9 +106,63 @@ HBITMAP DrawScaled(GpImage* image, UINT imageWidth, UINT imageHeight, int width,
   return bitmap;
 }
 
+// A bitmap file of at most 24 bits a pixel (no transparency to keep), read by GDI itself and drawn
+// stretched into a 32-bit bitmap of the box's size: GDI+ and the imaging codecs it loads are left for
+// the formats that need them, which keeps them out of most starts. None for any other file.
+std::optional<HBITMAP> LoadPlainBitmap(const std::string& file, int width, int height) {
+  HANDLE handle = ::CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  unsigned char header[30] = {};
+  DWORD got = 0;
+  const bool read = ::ReadFile(handle, header, sizeof header, &got, nullptr) && got == sizeof header;
+  ::CloseHandle(handle);
+  // "BM", then a header of 40 bytes or more (not the old core header), and the bit count at 28.
+  if (!read || header[0] != 'B' || header[1] != 'M' || (header[14] | header[15] << 8) < 40)
+    return std::nullopt;
+  const int bitCount = header[28] | header[29] << 8;
+  if (bitCount == 0 || bitCount > 24) return std::nullopt;
+  const std::optional<pictures::PixelSize> size =
+      pictures::HeaderSize(std::string_view(reinterpret_cast<const char*>(header), sizeof header));
+  if (!size || pictures::TooLarge(*size)) return std::nullopt;  // GDI+'s path tells why
+  HBITMAP loaded = static_cast<HBITMAP>(
+      ::LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  if (loaded == nullptr) return std::nullopt;
+  BITMAP info{};
+  ::GetObjectA(loaded, sizeof info, &info);
+  BITMAPINFO target{};
+  target.bmiHeader.biSize = sizeof target.bmiHeader;
+  target.bmiHeader.biWidth = width;
+  target.bmiHeader.biHeight = -height;  // top row first
+  target.bmiHeader.biPlanes = 1;
+  target.bmiHeader.biBitCount = 32;
+  target.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HDC to = ::CreateCompatibleDC(nullptr);
+    HDC from = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ oldTo = ::SelectObject(to, bitmap);
+    HGDIOBJ oldFrom = ::SelectObject(from, loaded);
+    ::SetStretchBltMode(to, HALFTONE);
+    ::SetBrushOrgEx(to, 0, 0, nullptr);
+    ::StretchBlt(to, 0, 0, width, height, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    ::SelectObject(from, oldFrom);
+    ::SelectObject(to, oldTo);
+    ::DeleteDC(from);
+    ::DeleteDC(to);
+  }
+  ::DeleteObject(loaded);
+  if (bitmap == nullptr) return std::nullopt;
+  return bitmap;
+}
+
 }  // namespace
 
 std::unique_ptr<Picture> Picture::Load(const std::string& file, int width, int height) {
+  if (const std::optional<HBITMAP> plain = LoadPlainBitmap(file, std::max(width, 1), std::max(height, 1))) {
+    return std::unique_ptr<Picture>(new Picture(*plain, std::max(width, 1), std::max(height, 1)));
+  }
   StartGdiplus();
   std::optional<pictures::PixelSize> headerSize;
   IStream* stream = ReadIntoStream(file, headerSize);
