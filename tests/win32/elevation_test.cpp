@@ -135,7 +135,8 @@ TEST_F(ElevatedRunTest, ALinkThePlayerPlantedInTheGameFolderIsRefusedBeforeAnyCh
   EXPECT_EQ(run.messages[0].style, 16);
   EXPECT_NE(run.messages[0].text.find(Game() + "\\sprite\\zed.dat"), std::string::npos)
       << run.messages[0].text;
-  EXPECT_NE(run.messages[0].text.find("link"), std::string::npos) << run.messages[0].text << " / " << run.exitCode;
+  EXPECT_NE(run.messages[0].text.find("link"), std::string::npos)
+      << run.messages[0].text << " / " << run.exitCode;
   EXPECT_FALSE(root.Has("outside/zed.dat"));
   EXPECT_EQ(root.Read("game/Data/Data.txt"), kTable);
   EXPECT_FALSE(root.Has("game/Data/InstalledItems.txt"));
