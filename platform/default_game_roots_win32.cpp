@@ -2,8 +2,6 @@
 
 #include "platform/default_game_roots.hpp"
 #include "platform/windows_api.hpp"
-// After <windows.h>, which it needs.
-#include <shlobj.h>
 
 namespace bnx {
 namespace {
@@ -15,10 +13,14 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
                           static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
-// The folder of 32-bit programs, where a 32-bit setup of the game lands on 64-bit Windows.
+// The folder of 32-bit programs, where a 32-bit setup of the game lands on 64-bit Windows. Read where
+// Windows keeps it, rather than through the shell, whose DLL would then load at every start-up.
 std::string ProgramFilesX86() {
   char folder[MAX_PATH] = {};
-  if (SUCCEEDED(::SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILESX86, nullptr, SHGFP_TYPE_CURRENT, folder)) &&
+  DWORD size = sizeof folder;
+  if (::RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion",
+                     "ProgramFilesDir (x86)", RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, folder,
+                     &size) == ERROR_SUCCESS &&
       folder[0] != '\0') {
     return folder;
   }
