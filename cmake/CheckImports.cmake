@@ -1,8 +1,11 @@
 # Fails unless the program FILE is a GUI program whose imports are all Windows' own DLLs, so that the
-# one file runs on a bare Windows. Run with: cmake -D OBJDUMP=... -D FILE=... -P CheckImports.cmake
+# one file runs on a bare Windows, and unless none of the DLLs in DEFERRED (names split by commas, may be empty) loads at
+# start-up: those are delay-loaded on their first call.
+# Run with: cmake -D OBJDUMP=... -D FILE=... [-D DEFERRED=a.dll,b.dll] -P CheckImports.cmake
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls advapi32.dll comctl32.dll gdi32.dll gdiplus.dll kernel32.dll msvcrt.dll ole32.dll oleacc.dll
                 oleaut32.dll shell32.dll user32.dll)
+string(REPLACE "," ";" DEFERRED "${DEFERRED}")
 execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE headers RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot read the headers of ${FILE}")
@@ -21,5 +24,32 @@ foreach(import IN LISTS imports)
   if(NOT dll IN_LIST system_dlls)
     message(FATAL_ERROR "${FILE} needs ${dll}, which Windows does not bring")
   endif()
+  if(dll IN_LIST DEFERRED)
+    message(FATAL_ERROR "${FILE} loads ${dll} at start-up instead of on its first call")
+  endif()
   message(STATUS "imports ${dll}")
+endforeach()
+
+# The delay-loaded DLLs are not in the import table that objdump lists: their names are in the file as
+# text, beside every other DLL name the program holds. Each of them must be one of Windows' own too.
+file(STRINGS ${FILE} texts REGEX "[A-Za-z0-9_-]+\\.[dD][lL][lL]")
+set(named)
+foreach(text IN LISTS texts)
+  string(REGEX MATCHALL "[A-Za-z0-9_-]+\\.[dD][lL][lL]" names "${text}")
+  foreach(name IN LISTS names)
+    string(TOLOWER "${name}" name)
+    list(APPEND named ${name})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES named)
+foreach(dll IN LISTS named)
+  if(NOT dll IN_LIST system_dlls)
+    message(FATAL_ERROR "${FILE} names ${dll}, which Windows does not bring")
+  endif()
+endforeach()
+foreach(dll IN LISTS DEFERRED)
+  if(NOT dll IN_LIST named)
+    message(FATAL_ERROR "${FILE} does not name ${dll}, which it should load on its first call")
+  endif()
+  message(STATUS "loads ${dll} on its first call")
 endforeach()
