@@ -272,18 +272,24 @@ class PackageChecker {
     }
     const std::string source = session_.filesPath + "\\" + parts.source;
     const std::string shown = "Files\\" + parts.source;
-    if (KindOf(parts.source) == LineKind::kFile) {
+    // The install goes by what the package holds; older installers of this kind go by the name alone.
+    const LineKind kind = KindIn(fs_, session_.filesPath, parts.source);
+    const bool namedForItsKind = KindOf(parts.source) == kind;
+    const std::string_view name = NameOf(parts.source);
+    if (kind == LineKind::kFile) {
       AddConfig(Severity::kNote, line,
                 Quoted(parts.source) + " is copied as a file to " + Quoted(parts.destination));
-      if (fs_.IsFolder(source)) {
-        AddConfig(Severity::kError, line,
-                  shown +
-                      " is a folder, but its name ends in a dot and three characters, so the line is taken "
-                      "as a file line and the copy fails");
-      } else if (!fs_.IsOrdinaryFile(source)) {
+      if (!fs_.IsOrdinaryFile(source)) {
         AddConfig(Severity::kError, line, shown + " does not exist");
       } else {
         copied_.insert(Lower(parts.source));
+        if (!namedForItsKind) {
+          AddConfig(Severity::kWarning, line,
+                    Quoted(name) +
+                        " is copied as the file it is, but older installers of this kind go by the name "
+                        "and take it for a folder, copying nothing; a name that ends in a dot and three "
+                        "characters (like 'pic.jpg') works with all of them");
+        }
       }
       CheckFileDestination(parts, line);
       return;
@@ -291,26 +297,23 @@ class PackageChecker {
     AddConfig(Severity::kNote, line,
               Quoted(parts.source) + " is taken as a folder: its files are copied into " +
                   Quoted(parts.destination));
-    const std::string_view name = NameOf(parts.source);
-    const std::optional<std::string_view> extension = ExtensionOf(name);
-    if (extension && !extension->empty() && extension->size() != 3) {
-      AddConfig(Severity::kWarning, line,
-                Quoted(name) +
-                    " looks like a file's name, but only a dot and three characters at its end make a "
-                    "file line; it is taken as a folder");
-    }
-    if (fs_.IsOrdinaryFile(source)) {
-      AddConfig(Severity::kError, line,
-                shown +
-                    " is a file, but the line is taken as a folder line (its name does not end in a dot and "
-                    "three characters), so it is not copied");
-      CheckFolderDestination(parts, line, {});
-      return;
-    }
     if (!fs_.IsFolder(source)) {
+      const std::optional<std::string_view> extension = ExtensionOf(name);
+      if (extension && !extension->empty() && extension->size() != 3) {
+        AddConfig(Severity::kWarning, line,
+                  Quoted(name) +
+                      " looks like a file's name, but a source that is not in Files is judged by its name, "
+                      "and only a dot and three characters at its end make a file line");
+      }
       AddConfig(Severity::kError, line, "the folder " + shown + " does not exist");
       CheckFolderDestination(parts, line, {});
       return;
+    }
+    if (!namedForItsKind) {
+      AddConfig(Severity::kWarning, line,
+                Quoted(name) +
+                    " is copied as the folder it is, but older installers of this kind take a name that ends "
+                    "in a dot and three characters for a file, and their copy fails");
     }
     const std::vector<std::string> files = fs_.ListFiles(source);
     for (const std::string& file : files) copied_.insert(Lower(parts.source + "\\" + file));

@@ -202,32 +202,32 @@ TEST(PackageCheck, FaultyPackages_GiveTheirFindings) {
        {{Severity::kError, kConfig, 18, "the folder Files\\tori does not exist"},
         {Severity::kWarning, "Files\\tora\\tora.sound", 0, "no line"},
         {Severity::kWarning, "Files\\tora\\tora.sprite", 0, "no line"}}},
-      {"a .jpeg file taken as a folder",
+      {"a .jpeg file, copied as the file it is",
        [&](InstallerFixture& f) {
          line(17, {"pic.jpeg , sprite\\pic.jpeg"})(f);
          f.Package("pic.jpeg", "jpeg");
        },
-       {{Severity::kWarning, kConfig, 17, "'pic.jpeg' looks like a file's name"},
-        {Severity::kError, kConfig, 17, "Files\\pic.jpeg is a file, but the line is taken as a folder line"},
-        {Severity::kWarning, "Files\\pic.jpeg", 0, "no line"},
+       {{Severity::kWarning, kConfig, 17, "'pic.jpeg' is copied as the file it is, but older installers"},
         {Severity::kWarning, "Files\\tora.dat", 0, "no line"}}},
-      {"a readme file taken as a folder",
+      {"a readme file, copied as the file it is",
        [&](InstallerFixture& f) {
          line(17, {"readme , data\\readme"})(f);
          f.Package("readme", "read me");
        },
-       {{Severity::kError, kConfig, 17, "Files\\readme is a file, but the line is taken as a folder line"},
-        {Severity::kWarning, "Files\\readme", 0, "no line"},
+       {{Severity::kWarning, kConfig, 17, "'readme' is copied as the file it is, but older installers"},
         {Severity::kWarning, "Files\\tora.dat", 0, "no line"}}},
-      {"a folder named v1.dat taken as a file",
+      {"a missing source named like a file, judged a folder by its name",
+       line(17, {"pic.jpeg , sprite\\pic.jpeg"}),
+       {{Severity::kWarning, kConfig, 17, "'pic.jpeg' looks like a file's name"},
+        {Severity::kError, kConfig, 17, "the folder Files\\pic.jpeg does not exist"},
+        {Severity::kWarning, "Files\\tora.dat", 0, "no line"}}},
+      {"a folder named v1.dat, copied as the folder it is",
        [&](InstallerFixture& f) {
          line(17, {"v1.dat , data\\v1.dat"})(f);
          f.Package("v1.dat/inner.txt", "x");
        },
-       {{Severity::kError, kConfig, 17,
-         "Files\\v1.dat is a folder, but its name ends in a dot and three characters"},
-        {Severity::kWarning, "Files\\tora.dat", 0, "no line"},
-        {Severity::kWarning, "Files\\v1.dat\\inner.txt", 0, "no line"}}},
+       {{Severity::kWarning, kConfig, 17, "'v1.dat' is copied as the folder it is, but older installers"},
+        {Severity::kWarning, "Files\\tora.dat", 0, "no line"}}},
       {"hidden file and sub-folder of a folder source",
        [](InstallerFixture& f) {
          f.Package("tora/.secret", "hidden");
