@@ -295,10 +295,11 @@ void Journal::Tidy() {
   if (entries.empty()) fs_.RemoveFolder(JournalFolder(gameFolder_));
 }
 
-std::optional<std::string> ItemHoldingFile(Journal& journal, std::string_view relative) {
+std::optional<std::string> ItemHoldingFile(Journal& journal, const std::vector<JournalEntry>& entries,
+                                           std::string_view relative) {
   std::optional<Digest> now;
   bool read = false;
-  for (const JournalEntry& entry : journal.ReadAll()) {
+  for (const JournalEntry& entry : entries) {
     if (entry.state != JournalEntry::State::kInstalled) continue;
     const JournalFile* file = entry.FileAt(relative);
     if (file == nullptr || !file->written) continue;

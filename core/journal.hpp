@@ -122,8 +122,10 @@ class Journal {
   std::string gameFolder_;
 };
 
-// The installed item whose install wrote the file at `relative` (below the game folder) and whose bytes
-// the file still holds exactly, or none: the file was the game's own, or changed since.
-std::optional<std::string> ItemHoldingFile(Journal& journal, std::string_view relative);
+// Of `entries` (the journal's, as ReadAll gives them), the installed item whose install wrote the file at
+// `relative` (below the game folder) and whose bytes the file still holds exactly, or none: the file was
+// the game's own, or changed since.
+std::optional<std::string> ItemHoldingFile(Journal& journal, const std::vector<JournalEntry>& entries,
+                                           std::string_view relative);
 
 }  // namespace bnx

@@ -191,10 +191,11 @@ class Run {
   Writers ReplacedItemFiles() {
     Writers writers;
     Journal journal(machine_.fs, gameFolder_);
+    const std::vector<JournalEntry> entries = journal.ReadAll();
     const std::string below = gameFolder_ + "\\";
     for (const FileChange& change : recorder_.Changes()) {
       if (change.kind != FileChange::Kind::kFileReplaced || !change.path.starts_with(below)) continue;
-      if (auto item = ItemHoldingFile(journal, std::string_view(change.path).substr(below.size())))
+      if (auto item = ItemHoldingFile(journal, entries, std::string_view(change.path).substr(below.size())))
         writers.emplace(change.path, std::move(*item));
     }
     return writers;
