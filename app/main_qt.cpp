@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line.hpp"
+#include "core/window/command_line.hpp"
 #include "ui/qt/command_line_main.hpp"
 #include "ui/qt/installer.hpp"
 #include "ui/qt/pictures.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line.hpp"
+#include "core/window/command_line.hpp"
 #include "platform/windows_api.hpp"
 #include "ui/win32/command_line_main.hpp"
 #include "ui/win32/installer.hpp"

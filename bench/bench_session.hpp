@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/session.hpp"
+#include "core/run/session.hpp"
 #include "headless_window.hpp"
 #include "null_settings.hpp"
 #include "platform/file_system_posix.hpp"

@@ -6,9 +6,9 @@
 
 #include "bench_case.hpp"
 #include "bench_session.hpp"
-#include "core/commands.hpp"
-#include "core/item_type.hpp"
-#include "core/object_table.hpp"
+#include "core/commands/commands.hpp"
+#include "core/game_files/object_table.hpp"
+#include "core/package/item_type.hpp"
 #include "inputs.hpp"
 #include "reference_table.hpp"
 #include "tool_run.hpp"

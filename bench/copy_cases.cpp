@@ -6,11 +6,11 @@
 
 #include "bench_case.hpp"
 #include "bench_session.hpp"
-#include "core/action.hpp"
-#include "core/copy_plan.hpp"
-#include "core/copy_script.hpp"
-#include "core/install_journal.hpp"
-#include "core/journal_uninstall.hpp"
+#include "core/journal/copy_plan.hpp"
+#include "core/journal/install_journal.hpp"
+#include "core/journal/journal_uninstall.hpp"
+#include "core/package/copy_script.hpp"
+#include "core/run/action.hpp"
 #include "inputs.hpp"
 #include "tool_run.hpp"
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "bench_case.hpp"
-#include "core/item_type.hpp"
-#include "core/object_table.hpp"
-#include "core/text_lines.hpp"
+#include "core/game_files/object_table.hpp"
+#include "core/package/item_type.hpp"
+#include "core/text/text_lines.hpp"
 #include "inputs.hpp"
 
 namespace bnx::bench {

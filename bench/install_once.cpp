@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench_session.hpp"
-#include "core/commands.hpp"
+#include "core/commands/commands.hpp"
 
 namespace {
 

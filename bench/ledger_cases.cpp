@@ -5,8 +5,8 @@
 
 #include "bench_case.hpp"
 #include "bench_session.hpp"
-#include "core/ledger.hpp"
-#include "core/window_events.hpp"
+#include "core/game_files/ledger.hpp"
+#include "core/window/window_events.hpp"
 #include "inputs.hpp"
 #include "tool_run.hpp"
 

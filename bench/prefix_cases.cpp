@@ -7,7 +7,7 @@
 
 #include "bench_case.hpp"
 #include "bench_session.hpp"
-#include "core/game_folder.hpp"
+#include "core/game_files/game_folder.hpp"
 #include "inputs.hpp"
 #include "platform/wine_prefixes.hpp"
 #include "tool_run.hpp"

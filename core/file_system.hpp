@@ -182,8 +182,8 @@ class FileSystem {
   static constexpr std::size_t kTemporaryRoom = 32;
 
   // Takes the exclusive lock of the file at `path` when no other holder, in this process or another,
-  // has it now; none, at once, when one has it (WaitForLock in core/game_lock.hpp waits). The file is
-  // created empty when absent and left in place; a file that can be neither created nor opened raises
+  // has it now; none, at once, when one has it (WaitForLock in core/game_files/game_lock.hpp waits). The file
+  // is created empty when absent and left in place; a file that can be neither created nor opened raises
   // RuntimeError. File systems that no other installer can reach need no lock: by default every call
   // gets one.
   virtual std::unique_ptr<FileLock> TryLockFile(const std::string& path) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/elevation.hpp"
+#include "core/run/elevator.hpp"
 
 namespace bnx {
 

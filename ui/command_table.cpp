@@ -1,7 +1,7 @@
 #include "ui/command_table.hpp"
 
-#include "core/commands.hpp"
-#include "core/window_events.hpp"
+#include "core/commands/commands.hpp"
+#include "core/window/window_events.hpp"
 
 namespace bnx::layout {
 namespace {

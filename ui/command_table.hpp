@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "core/session.hpp"
+#include "core/run/session.hpp"
 #include "ui/control_names.hpp"
 
 // What each control of the two windows does, as data: both front-ends wire their controls from this one
@@ -17,7 +17,7 @@ enum class Event { kClick, kChange };
 struct Command {
   ControlName control;
   Event event;
-  void (*action)(Session& session);  // a handler of the core (core/window_events.hpp, core/commands.hpp)
+  void (*action)(Session& session);  // a handler of the core (core/window/window_events.hpp, core/commands/commands.hpp)
 };
 
 // Every command of both windows, each control's event once.

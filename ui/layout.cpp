@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/credits.hpp"
-#include "core/main_window_geometry.hpp"
+#include "core/package/credits.hpp"
+#include "core/window/main_window_geometry.hpp"
 
 namespace bnx::layout {
 namespace {

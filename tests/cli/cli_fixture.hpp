@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line.hpp"
+#include "core/window/command_line.hpp"
 #include "memory_settings.hpp"
 #include "native_file_system.hpp"
 #include "temp_folder.hpp"

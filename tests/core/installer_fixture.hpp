@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/commands.hpp"
-#include "core/handler_outcome.hpp"
-#include "core/session.hpp"
-#include "core/window_events.hpp"
+#include "core/commands/commands.hpp"
+#include "core/run/handler_outcome.hpp"
+#include "core/run/session.hpp"
+#include "core/window/window_events.hpp"
 #include "crlf.hpp"
 #include "game_folder_builder.hpp"
 #include "ledger_text.hpp"

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/copy_script.hpp"
 #include "core/errors.hpp"
-#include "core/text_lines.hpp"
+#include "core/package/copy_script.hpp"
+#include "core/text/text_lines.hpp"
 #include "fuzz_support.hpp"
 #include "game_folder_builder.hpp"
 #include "memory_settings.hpp"

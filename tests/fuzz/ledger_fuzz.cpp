@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/ledger.hpp"
-#include "core/text_file.hpp"
-#include "core/text_lines.hpp"
-#include "core/window_events.hpp"
+#include "core/game_files/ledger.hpp"
+#include "core/text/text_file.hpp"
+#include "core/text/text_lines.hpp"
+#include "core/window/window_events.hpp"
 #include "fuzz_support.hpp"
 #include "game_folder_builder.hpp"
 #include "memory_settings.hpp"

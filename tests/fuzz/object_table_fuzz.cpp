@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/item_type.hpp"
-#include "core/ledger.hpp"
-#include "core/object_table.hpp"
-#include "core/text_form.hpp"
-#include "core/text_lines.hpp"
+#include "core/game_files/ledger.hpp"
+#include "core/game_files/object_table.hpp"
+#include "core/package/item_type.hpp"
+#include "core/text/text_form.hpp"
+#include "core/text/text_lines.hpp"
 #include "fuzz_support.hpp"
 #include "platform/file_system_posix.hpp"
 #include "reference_table.hpp"

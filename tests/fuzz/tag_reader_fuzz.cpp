@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/errors.hpp"
-#include "core/item_type.hpp"
-#include "core/package_config.hpp"
-#include "core/startup.hpp"
-#include "core/text_lines.hpp"
+#include "core/package/item_type.hpp"
+#include "core/package/package_config.hpp"
+#include "core/text/text_lines.hpp"
+#include "core/window/startup.hpp"
 #include "fuzz_support.hpp"
 #include "game_folder_builder.hpp"
 #include "memory_settings.hpp"

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "core/game_lock.hpp"
+#include "core/game_files/game_lock.hpp"
 #include "platform/file_system_posix.hpp"
 #include "temp_folder.hpp"
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/errors.hpp"
-#include "core/game_lock.hpp"
+#include "core/game_files/game_lock.hpp"
 #include "native_file_system.hpp"
 #include "temp_folder.hpp"
 

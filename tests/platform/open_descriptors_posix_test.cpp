@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/errors.hpp"
-#include "core/game_lock.hpp"
+#include "core/game_files/game_lock.hpp"
 #include "platform/file_system_posix.hpp"
 #include "temp_folder.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/errors.hpp"
-#include "core/game_lock.hpp"
+#include "core/game_files/game_lock.hpp"
 #include "platform/file_system_win32.hpp"
 #include "platform/windows_api.hpp"
 #include "temp_folder.hpp"

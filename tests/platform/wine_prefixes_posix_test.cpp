@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "core/game_folder.hpp"
+#include "core/game_files/game_folder.hpp"
 #include "fake_launcher_home.hpp"
 #include "memory_settings.hpp"
 #include "native_file_system.hpp"

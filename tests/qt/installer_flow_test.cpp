@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "core/credits.hpp"
+#include "core/package/credits.hpp"
 #include "fake_launcher_home.hpp"
 #include "modal_answers.hpp"
 #include "package_fixture.hpp"

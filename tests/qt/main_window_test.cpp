@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "core/credits.hpp"
+#include "core/package/credits.hpp"
 #include "temp_folder.hpp"
 #include "ui/layout.hpp"
 #include "ui/qt/about_window.hpp"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/credits.hpp"
 #include "core/errors.hpp"
+#include "core/package/credits.hpp"
 #include "memory_settings.hpp"
 #include "native_file_system.hpp"
 #include "recording_window.hpp"

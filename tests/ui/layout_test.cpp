@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "core/credits.hpp"
+#include "core/package/credits.hpp"
 
 namespace bnx::layout {
 namespace {

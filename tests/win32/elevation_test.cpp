@@ -1,4 +1,4 @@
-#include "core/elevation.hpp"
+#include "core/commands/elevation.hpp"
 
 #include <gtest/gtest.h>
 

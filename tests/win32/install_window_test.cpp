@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/credits.hpp"
-#include "core/game_folder.hpp"
+#include "core/game_files/game_folder.hpp"
+#include "core/package/credits.hpp"
 #include "crlf.hpp"
 #include "game_folder_builder.hpp"
 #include "installer_process.hpp"

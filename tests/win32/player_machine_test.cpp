@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/game_folder.hpp"
+#include "core/game_files/game_folder.hpp"
 #include "installer_process.hpp"
 #include "ledger_text.hpp"
 #include "platform/registry_settings.hpp"

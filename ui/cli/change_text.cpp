@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/journal.hpp"
+#include "core/journal/journal.hpp"
 
 namespace bnx::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/change_recorder.hpp"
+#include "core/commands/change_recorder.hpp"
 
 namespace bnx::cli {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line.hpp"
 #include "core/file_system.hpp"
 #include "core/settings_store.hpp"
+#include "core/window/command_line.hpp"
 #include "ui/cli/console_window.hpp"
 
 namespace bnx::cli {

@@ -1,7 +1,7 @@
 #include "ui/cli/console_window.hpp"
 
 #include "core/errors.hpp"
-#include "core/text_lines.hpp"
+#include "core/text/text_lines.hpp"
 
 namespace bnx::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/elevation.hpp"
+#include "core/commands/elevation.hpp"
 #include "core/window_ops.hpp"
 
 namespace bnx::cli {

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <iostream>
 
-#include "core/command_line.hpp"
+#include "core/window/command_line.hpp"
 #include "platform/default_game_roots.hpp"
 #include "platform/file_system_posix.hpp"
 #include "ui/cli/command_runner.hpp"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/handler_outcome.hpp"
+#include "core/run/handler_outcome.hpp"
 #include "core/window_ops.hpp"
 #include "ui/qt/message_box.hpp"
 #include "ui/qt/text_bytes.hpp"

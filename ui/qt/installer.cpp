@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/startup.hpp"
-#include "core/window_events.hpp"
+#include "core/window/startup.hpp"
+#include "core/window/window_events.hpp"
 #include "platform/default_game_roots.hpp"
 #include "ui/command_table.hpp"
 #include "ui/qt/click_label.hpp"

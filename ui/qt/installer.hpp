@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "core/session.hpp"
+#include "core/run/session.hpp"
 #include "platform/file_system_posix.hpp"
 #include "ui/qt/event_dispatch.hpp"
 #include "ui/qt/main_window.hpp"

@@ -1,6 +1,6 @@
 #include "ui/win32/command_line_main.hpp"
 
-#include "core/command_line.hpp"
+#include "core/window/command_line.hpp"
 #include "platform/default_game_roots.hpp"
 #include "platform/elevation_win32.hpp"
 #include "platform/file_system_win32.hpp"

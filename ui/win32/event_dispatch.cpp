@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/handler_outcome.hpp"
+#include "core/run/handler_outcome.hpp"
 #include "core/window_ops.hpp"
 
 namespace bnx::win32 {

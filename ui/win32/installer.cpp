@@ -1,8 +1,8 @@
 #include "ui/win32/installer.hpp"
 
-#include "core/commands.hpp"
-#include "core/startup.hpp"
-#include "core/window_events.hpp"
+#include "core/commands/commands.hpp"
+#include "core/window/startup.hpp"
+#include "core/window/window_events.hpp"
 #include "platform/code_page_win32.hpp"
 #include "platform/default_game_roots.hpp"
 #include "ui/layout.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/session.hpp"
+#include "core/run/session.hpp"
 #include "platform/elevation_win32.hpp"
 #include "platform/file_system_win32.hpp"
 #include "platform/registry_settings.hpp"

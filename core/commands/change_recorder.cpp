@@ -1,0 +1,247 @@
+#include "core/commands/change_recorder.hpp"
+
+#include <algorithm>
+
+#include "core/errors.hpp"
+
+namespace bnx {
+namespace {
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of('\\');
+  return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+std::string Joined(const std::vector<std::string_view>& pieces) {
+  std::string bytes;
+  for (const std::string_view piece : pieces) bytes.append(piece);
+  return bytes;
+}
+
+// A dry run's lock: nothing is locked, and no lock file is made.
+class NoLock final : public FileLock {};
+
+}  // namespace
+
+// A whole-file write that notes itself when it is put in place; in a dry run it is only noted.
+class ChangeRecorder::RecordedWrite final : public PreparedWrite {
+ public:
+  RecordedWrite(ChangeRecorder& recorder, std::string path, std::vector<std::string_view> pieces,
+                std::unique_ptr<PreparedWrite> inner)
+      : recorder_(recorder), path_(std::move(path)), pieces_(std::move(pieces)), inner_(std::move(inner)) {}
+
+  void Commit() override {
+    const bool existed = recorder_.inner_.IsOrdinaryFile(path_) || recorder_.CreatedHere(path_);
+    std::unique_ptr<FileView> before;
+    std::string after;
+    if (recorder_.withLines_) {
+      // The old bytes are looked at before the new ones take their place.
+      if (existed && !recorder_.CreatedHere(path_)) before = recorder_.inner_.ViewFile(path_);
+      after = Joined(pieces_);
+    }
+    if (inner_) inner_->Commit();
+    recorder_.NoteWrite(path_, existed, before ? before->Bytes() : std::string_view(), after);
+  }
+
+ private:
+  ChangeRecorder& recorder_;
+  std::string path_;
+  std::vector<std::string_view> pieces_;
+  std::unique_ptr<PreparedWrite> inner_;
+};
+
+ChangeRecorder::ChangeRecorder(FileSystem& inner, Mode mode, bool withLines)
+    : inner_(inner), mode_(mode), withLines_(withLines) {}
+
+std::vector<FileChange> ChangeRecorder::Left() const {
+  std::vector<FileChange> left;
+  for (const FileChange& change : changes_) {
+    const bool undoes =
+        change.kind == FileChange::Kind::kFileRestored ||
+        ((change.kind == FileChange::Kind::kFileDeleted || change.kind == FileChange::Kind::kFolderRemoved) &&
+         std::any_of(left.begin(), left.end(), [&](const FileChange& made) {
+           return made.path == change.path && (made.kind == FileChange::Kind::kFileCreated ||
+                                               made.kind == FileChange::Kind::kFolderCreated);
+         }));
+    if (undoes) {
+      std::erase_if(left, [&](const FileChange& made) { return made.path == change.path; });
+    } else {
+      left.push_back(change);
+    }
+  }
+  return left;
+}
+
+bool ChangeRecorder::Exists(const std::string& path) {
+  return dryFolders_.contains(path) || dryFiles_.contains(path) || inner_.Exists(path);
+}
+
+bool ChangeRecorder::IsOrdinaryFile(const std::string& path) {
+  return dryFiles_.contains(path) || inner_.IsOrdinaryFile(path);
+}
+
+bool ChangeRecorder::IsFileEvenHidden(const std::string& path) {
+  return dryFiles_.contains(path) || inner_.IsFileEvenHidden(path);
+}
+
+void ChangeRecorder::ProbeWrite(const std::string& path) { inner_.ProbeWrite(path); }
+
+bool ChangeRecorder::LiesInside(const std::string& path, const std::string& folder) {
+  return inner_.LiesInside(path, folder);
+}
+
+std::string ChangeRecorder::DisplayPath(const std::string& path) { return inner_.DisplayPath(path); }
+
+void ChangeRecorder::RemoveStaleTemporaries(const std::string& folder) {
+  if (mode_ == Mode::kApply) inner_.RemoveStaleTemporaries(folder);
+}
+
+bool ChangeRecorder::IsFolder(const std::string& path) {
+  return dryFolders_.contains(path) || inner_.IsFolder(path);
+}
+
+std::vector<std::string> ChangeRecorder::ListEntries(const std::string& folder) {
+  return inner_.ListEntries(folder);
+}
+
+std::vector<std::string> ChangeRecorder::ListFiles(const std::string& folder) {
+  return inner_.ListFiles(folder);
+}
+
+std::vector<std::string> ChangeRecorder::ListHidden(const std::string& folder) {
+  return inner_.ListHidden(folder);
+}
+
+void ChangeRecorder::CreateFolder(const std::string& path) {
+  if (mode_ == Mode::kApply) {
+    inner_.CreateFolder(path);
+  } else {
+    if (!IsFolder(ParentOf(path)))
+      throw RuntimeError("Cannot create the folder " + path + ": its parent is missing.");
+    dryFolders_.insert(path);
+  }
+  changes_.push_back({FileChange::Kind::kFolderCreated, path, std::nullopt});
+}
+
+void ChangeRecorder::CopyFile(const std::string& from, const std::string& to) {
+  const bool existed = Exists(to);
+  if (mode_ == Mode::kApply) {
+    inner_.CopyFile(from, to);
+  } else {
+    // What would make the copy fail: no file to copy, or no folder to hold the copy.
+    if (!inner_.IsOrdinaryFile(from)) throw RuntimeError("Cannot copy " + from + ": there is no such file.");
+    if (!IsFolder(ParentOf(to))) throw RuntimeError("Cannot copy to " + to + ": its folder is missing.");
+    if (IsFolder(to)) throw RuntimeError("Cannot copy to " + to + ": a folder of that name is there.");
+    dryFiles_.insert(to);
+  }
+  changes_.push_back(
+      {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+}
+
+std::string ChangeRecorder::ReadFile(const std::string& path) { return inner_.ReadFile(path); }
+
+void ChangeRecorder::WriteFile(const std::string& path, std::string_view bytes) {
+  const bool existed = IsOrdinaryFile(path);
+  const bool restoring = Written(path);
+  if (mode_ == Mode::kApply) inner_.WriteFile(path, bytes);
+  if (restoring) {
+    changes_.push_back({FileChange::Kind::kFileRestored, path, std::nullopt});
+  } else {
+    NoteWrite(path, existed, {}, {});
+  }
+}
+
+std::unique_ptr<FileView> ChangeRecorder::ViewFile(const std::string& path) { return inner_.ViewFile(path); }
+
+std::unique_ptr<PreparedWrite> ChangeRecorder::PrepareWrite(const std::string& path,
+                                                            std::vector<std::string_view> pieces) {
+  std::unique_ptr<PreparedWrite> inner;
+  if (mode_ == Mode::kApply) inner = inner_.PrepareWrite(path, pieces);
+  return std::make_unique<RecordedWrite>(*this, path, std::move(pieces), std::move(inner));
+}
+
+std::unique_ptr<FileLock> ChangeRecorder::TryLockFile(const std::string& path) {
+  if (mode_ == Mode::kDryRun) return std::make_unique<NoLock>();
+  return inner_.TryLockFile(path);
+}
+
+Digest ChangeRecorder::CopyFileWithDigest(const std::string& from, const std::string& to) {
+  if (mode_ == Mode::kApply) {
+    const bool existed = Exists(to);
+    const Digest digest = inner_.CopyFileWithDigest(from, to);
+    changes_.push_back(
+        {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+    return digest;
+  }
+  CopyFile(from, to);
+  const Digest digest = DigestOf(inner_.ReadFile(from));
+  dryDigests_[to] = digest;
+  return digest;
+}
+
+std::optional<Digest> ChangeRecorder::DigestFile(const std::string& path) {
+  if (const auto dry = dryDigests_.find(path); dry != dryDigests_.end()) return dry->second;
+  if (dryFiles_.contains(path)) return std::nullopt;
+  return inner_.DigestFile(path);
+}
+
+void ChangeRecorder::DeleteFile(const std::string& path) {
+  if (mode_ == Mode::kApply) {
+    inner_.DeleteFile(path);
+  } else {
+    dryFiles_.erase(path);
+    dryDigests_.erase(path);
+  }
+  changes_.push_back({FileChange::Kind::kFileDeleted, path, std::nullopt});
+}
+
+bool ChangeRecorder::RemoveFolder(const std::string& path) {
+  const bool removed = mode_ == Mode::kApply ? inner_.RemoveFolder(path) : dryFolders_.erase(path) != 0;
+  if (removed) changes_.push_back({FileChange::Kind::kFolderRemoved, path, std::nullopt});
+  return removed;
+}
+
+void ChangeRecorder::MoveFile(const std::string& from, const std::string& to) {
+  const bool existed = Exists(to);
+  if (mode_ == Mode::kApply) {
+    inner_.MoveFile(from, to);
+  } else {
+    dryFiles_.insert(to);
+  }
+  changes_.push_back({FileChange::Kind::kFileDeleted, from, std::nullopt});
+  changes_.push_back(
+      {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+}
+
+void ChangeRecorder::MoveFolder(const std::string& from, const std::string& to) {
+  if (mode_ == Mode::kApply) {
+    inner_.MoveFolder(from, to);
+  } else {
+    dryFolders_.insert(to);
+  }
+  changes_.push_back({FileChange::Kind::kFolderRemoved, from, std::nullopt});
+  changes_.push_back({FileChange::Kind::kFolderCreated, to, std::nullopt});
+}
+
+void ChangeRecorder::FlushFolder(const std::string& path) {
+  if (mode_ == Mode::kApply) inner_.FlushFolder(path);
+}
+
+void ChangeRecorder::NoteWrite(const std::string& path, bool existed, std::string_view before,
+                               std::string_view after) {
+  FileChange change{existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, path,
+                    std::nullopt};
+  if (withLines_) change.lines = ChangedLines(before, after);
+  if (mode_ == Mode::kDryRun) dryFiles_.insert(path);
+  changes_.push_back(std::move(change));
+}
+
+bool ChangeRecorder::Written(const std::string& path) const {
+  return std::any_of(changes_.begin(), changes_.end(), [&](const FileChange& change) {
+    return change.path == path && change.kind != FileChange::Kind::kFolderCreated;
+  });
+}
+
+bool ChangeRecorder::CreatedHere(const std::string& path) const { return dryFiles_.contains(path); }
+
+}  // namespace bnx

@@ -1,0 +1,152 @@
+#include "core/window/command_line.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+namespace bnx {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return lower;
+}
+
+// An argument as a name and, when written "name=value", its value; slash forms become their "--" names.
+struct Argument {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+std::optional<Argument> Split(const std::string& text, bool slashForms) {
+  std::string_view body;
+  if (text.starts_with("--")) {
+    body = std::string_view(text).substr(2);
+  } else if (slashForms && text.starts_with("/")) {
+    if (text == "/?") return Argument{"help", std::nullopt};
+    body = std::string_view(text).substr(1);
+  } else {
+    return std::nullopt;
+  }
+  Argument argument;
+  const std::size_t equals = body.find('=');
+  argument.name = std::string(body.substr(0, equals));
+  if (equals != std::string_view::npos) argument.value = std::string(body.substr(equals + 1));
+  if (!text.starts_with("--")) argument.name = Lower(argument.name);
+  return argument;
+}
+
+std::optional<CommandKind> CommandNamed(const std::string& name) {
+  if (name == "check") return CommandKind::kCheck;
+  if (name == "plan") return CommandKind::kPlan;
+  if (name == "install") return CommandKind::kInstall;
+  if (name == "uninstall") return CommandKind::kUninstall;
+  if (name == "help") return CommandKind::kHelp;
+  if (name == "version") return CommandKind::kVersion;
+  return std::nullopt;
+}
+
+ParsedArguments Refuse(std::string error) { return {std::nullopt, std::move(error)}; }
+
+}  // namespace
+
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool slashForms) {
+  CommandRequest request;
+  std::optional<CommandKind> command;
+  bool help = false;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& text = arguments[at];
+    const std::optional<Argument> argument = Split(text, slashForms);
+    if (!argument) return Refuse("unexpected argument '" + text + "'");
+    const std::string& name = argument->name;
+    if (name == "game" || name == "log" || name == "package" || name == "result" || name == "virtual-store") {
+      std::optional<std::string>& slot = name == "game"      ? request.gameFolder
+                                         : name == "log"     ? request.logFile
+                                         : name == "result"  ? request.resultFile
+                                         : name == "package" ? request.packageFolder
+                                                             : request.virtualStore;
+      if (slot) return Refuse("'" + name + "' is given twice");
+      std::optional<std::string> value = argument->value;
+      // A value that is itself an option means that the value was left out.
+      if (!value && at + 1 < arguments.size() && !arguments[at + 1].starts_with("--"))
+        value = arguments[++at];
+      if (!value || value->empty()) {
+        return Refuse("'" + text + "' needs a " + (name == "log" || name == "result" ? "file" : "folder") +
+                      " after it");
+      }
+      slot = std::move(value);
+      continue;
+    }
+    if (argument->value) return Refuse("'" + text + "' takes no value");
+    if (name == "quiet") {
+      request.quiet = true;
+      continue;
+    }
+    const std::optional<CommandKind> kind = CommandNamed(name);
+    if (!kind) return Refuse("unknown argument '" + text + "'");
+    if (*kind == CommandKind::kHelp) {
+      help = true;
+      continue;
+    }
+    if (command && *command != *kind) return Refuse("give only one command, not '" + text + "' as well");
+    command = kind;
+  }
+  if (help) {
+    request.kind = CommandKind::kHelp;
+  } else if (!command && request.packageFolder && !request.gameFolder && !request.logFile && !request.quiet &&
+             !request.resultFile && !request.virtualStore) {
+    request.kind = CommandKind::kWindow;
+  } else if (!command) {
+    return Refuse("no command given");
+  } else {
+    request.kind = *command;
+  }
+  return {request, {}};
+}
+
+std::string UsageText(bool slashForms) {
+  std::string text =
+      "Usage: Install [--game DIR] (--check | --plan | --install | --uninstall) [--log FILE] [--quiet]\n"
+      "       Install --help | --version\n"
+      "       (each form also with --package DIR; Install --package DIR alone opens the window)\n";
+  if (slashForms) {
+    text +=
+        "       (also /check, /plan, /install, /uninstall, /game=DIR, /log=FILE, /package=DIR, /quiet, /?)\n";
+  }
+  return text;
+}
+
+std::string HelpText(bool slashForms) {
+  return "Installs or uninstalls the item of the package folder Files beside this program, without the\n"
+         "window. Started without arguments, the program opens its window.\n\n" +
+         UsageText(slashForms) +
+         "\n"
+         "  --check        check the package and print every finding, one a line, then a summary;\n"
+         "                 with --game also what an install into that folder would meet\n"
+         "  --plan         print what an install would change, changing nothing\n"
+         "  --install      install the item\n"
+         "  --uninstall    uninstall the item\n"
+         "  --game DIR     the game folder; without it, the remembered one, else the one found in the\n"
+         "                 game's default installation folder (the remembered folder is never changed)\n"
+         "  --package DIR  the package in DIR/Files, in the place of the one beside this program\n"
+         "  --log FILE     append what the run did to FILE\n"
+         "  --quiet        print nothing on standard output; errors still go to standard error\n"
+         "  --result FILE  write the messages of the command to FILE, which must not exist yet, for\n"
+         "                 the window that ran the command with an administrator's rights\n"
+         "  --virtual-store DIR  use the copies of the game's files that DIR keeps, as Windows' file\n"
+         "                 virtualization keeps them for the player\n"
+         "  --help         show this text\n"
+         "  --version      show the program's version\n"
+         "\n"
+         "Exit codes:\n"
+         "  0  done (--check: no error found)\n"
+         "  1  the arguments are wrong; nothing was changed\n"
+         "  2  the package is faulty\n"
+         "  3  no game folder; or the item is not installed, or already installed\n"
+         "  4  another installer is at work on the game folder\n"
+         "  5  the command failed and the game folder is as it was\n"
+         "  6  the command failed and the game folder could not be put back entirely\n";
+}
+
+}  // namespace bnx

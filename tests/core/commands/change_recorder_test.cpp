@@ -1,0 +1,97 @@
+#include "core/commands/change_recorder.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/errors.hpp"
+#include "native_file_system.hpp"
+#include "temp_folder.hpp"
+
+namespace bnx {
+namespace {
+
+using testing::NativeFileSystem;
+using testing::TempFolder;
+using Kind = FileChange::Kind;
+
+TEST(ChangeRecorder, Apply_NotesEachChange_AndDropsAFilePutBackFromWhatIsLeft) {
+  TempFolder folder;
+  folder.Write("old.txt", "old");
+  folder.Write("source.txt", "new");
+  NativeFileSystem native;
+  ChangeRecorder recorder(native, ChangeRecorder::Mode::kApply, false);
+  const std::string root = folder.str();
+  recorder.CreateFolder(root + "\\made");
+  recorder.CopyFile(root + "\\source.txt", root + "\\made\\copy.txt");
+  recorder.PrepareWrite(root + "\\old.txt", {"replaced"})->Commit();
+  EXPECT_EQ(folder.Read("old.txt"), "replaced");
+  recorder.WriteFile(root + "\\old.txt", "old");
+
+  const std::vector<FileChange>& changes = recorder.Changes();
+  ASSERT_EQ(changes.size(), 4u);
+  EXPECT_EQ(changes[0].kind, Kind::kFolderCreated);
+  EXPECT_EQ(changes[1].kind, Kind::kFileCreated);
+  EXPECT_EQ(changes[2].kind, Kind::kFileReplaced);
+  EXPECT_EQ(changes[3].kind, Kind::kFileRestored);
+  const std::vector<FileChange> left = recorder.Left();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].path, root + "\\made");
+  EXPECT_EQ(left[1].path, root + "\\made\\copy.txt");
+}
+
+TEST(ChangeRecorder, DryRun_ChangesNothing_ButTheCommandSeesItsOwnFolders) {
+  TempFolder folder;
+  folder.Write("source.txt", "new");
+  folder.Write("table.txt", "a\r\nb\r\n");
+  NativeFileSystem native;
+  ChangeRecorder recorder(native, ChangeRecorder::Mode::kDryRun, true);
+  const std::string root = folder.str();
+  const auto before = testing::SnapshotTree(folder.path());
+
+  recorder.CreateFolder(root + "\\made");
+  EXPECT_TRUE(recorder.IsFolder(root + "\\made"));
+  recorder.CopyFile(root + "\\source.txt", root + "\\made\\copy.txt");
+  EXPECT_THROW(recorder.CopyFile(root + "\\source.txt", root + "\\missing\\copy.txt"), RuntimeError);
+  EXPECT_THROW(recorder.CopyFile(root + "\\absent.txt", root + "\\made\\other.txt"), RuntimeError);
+  EXPECT_THROW(recorder.CreateFolder(root + "\\missing\\deeper"), RuntimeError);
+  recorder.PrepareWrite(root + "\\table.txt", {"a\r\nnew\r\nb\r\n\r\n"})->Commit();
+  EXPECT_NE(recorder.TryLockFile(root + "\\lock"), nullptr);
+
+  EXPECT_EQ(testing::SnapshotTree(folder.path()), before);
+  const std::vector<FileChange>& changes = recorder.Changes();
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_EQ(changes[1].kind, Kind::kFileCreated);
+  ASSERT_TRUE(changes[2].lines.has_value());
+  EXPECT_EQ(changes[2].lines->afterLine, 1u);
+  EXPECT_EQ(changes[2].lines->added, std::vector<std::string>{"new"});
+  EXPECT_TRUE(changes[2].lines->removed.empty());
+  EXPECT_EQ(changes[2].lines->emptyLinesAtEnd, 1);
+}
+
+struct LinesCase {
+  const char* before;
+  const char* after;
+  std::size_t afterLine;
+  std::vector<std::string> removed, added;
+  long long emptyLinesAtEnd;
+};
+
+TEST(LineChanges, ChangedLines_OneBlockAndTheEmptyLinesAtTheEnd) {
+  const LinesCase cases[] = {
+      {"a\r\nb\r\n", "a\r\nb\r\n", 2, {}, {}, 0},
+      {"a\r\nc\r\n", "a\r\nb1\r\nb2\r\nc\r\n\r\n", 1, {}, {"b1", "b2"}, 1},
+      {"a\r\nb\r\nc\r\n\r\n", "a\r\nc\r\n\r\n\r\n", 1, {"b"}, {}, 1},
+      {"", "h\r\nx\r\n\r\n", 0, {}, {"h", "x"}, 1},
+      {"a\r\n\r\n\r\n", "a\r\n", 1, {}, {}, -2},
+      {"x\r\ny\r\n", "z\r\n", 0, {"x", "y"}, {"z"}, 0},
+  };
+  for (const LinesCase& c : cases) {
+    const LineChanges changes = ChangedLines(c.before, c.after);
+    EXPECT_EQ(changes.afterLine, c.afterLine) << c.after;
+    EXPECT_EQ(changes.removed, c.removed) << c.after;
+    EXPECT_EQ(changes.added, c.added) << c.after;
+    EXPECT_EQ(changes.emptyLinesAtEnd, c.emptyLinesAtEnd) << c.after;
+  }
+}
+
+}  // namespace
+}  // namespace bnx
