@@ -17,7 +17,8 @@ enum class Event { kClick, kChange };
 struct Command {
   ControlName control;
   Event event;
-  void (*action)(Session& session);  // a handler of the core (core/window/window_events.hpp, core/commands/commands.hpp)
+  // A handler of the core (core/window/window_events.hpp, core/commands/commands.hpp).
+  void (*action)(Session& session);
 };
 
 // Every command of both windows, each control's event once.

@@ -6,7 +6,8 @@
 
 // The main window's handlers, and the About window's: every front-end runs them for its controls'
 // events (the Qt and the Win32 window from the command table in ui/command_table.hpp). With them,
-// InstallCommand and UninstallCommand (core/commands/commands.hpp) handle the clicks of cmdInstall and cmdUninstall.
+// InstallCommand and UninstallCommand (core/commands/commands.hpp) handle the clicks of cmdInstall and
+// cmdUninstall.
 namespace bnx {
 
 // The installed check: enables Uninstall when the ledger of the folder in txtPath holds a record named
