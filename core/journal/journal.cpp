@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/errors.hpp"
+#include "core/journal/entry_paths.hpp"
 #include "core/text/text_lines.hpp"
 
 namespace bnx {
@@ -66,6 +67,23 @@ std::optional<JournalFile> ParseFile(std::string_view rest) {
   if (rest.empty() || file.existed != file.before.has_value()) return std::nullopt;
   file.path = std::string(rest);
   return file;
+}
+
+// Every path of the entry lies below the game folder and every trash name is one that an uninstall of
+// its item makes: an entry that names anything else was not written by the journal, and is left alone.
+bool OnlyOwnPaths(const JournalEntry& entry) {
+  const std::string key = DigestText(DigestOf(entry.name));
+  for (const std::string& folder : entry.folders) {
+    if (!IsJournalPath(folder)) return false;
+  }
+  for (const auto& [folder, trash] : entry.moved) {
+    if (!IsJournalPath(folder) || !IsTrashFolderName(trash, key)) return false;
+  }
+  for (const JournalFile& file : entry.files) {
+    if (!IsJournalPath(file.path)) return false;
+    if (!file.trash.empty() && !IsTrashFileName(file.trash, key)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -167,7 +185,7 @@ std::optional<JournalEntry> ParseJournal(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (!hasState || !hasName) return std::nullopt;
+  if (!hasState || !hasName || !OnlyOwnPaths(entry)) return std::nullopt;
   return entry;
 }
 
