@@ -71,7 +71,8 @@ inline std::string OutsideAsSeenFrom(const Folder& game, const Folder& outside, 
   return path;
 }
 
-// One planted entry of the item `name`.
+// One planted entry of the item `name`. A trash name is below the journal's trash folder, three folders
+// below the game folder.
 struct PlantedEntry {
   const char* what;
   const char* state;
@@ -108,7 +109,7 @@ inline std::vector<PlantedEntry> PlantedEntries() {
        "uninstalling",
        [](const std::string& out, const std::string&) {
          return std::vector<std::string>{"Folder: " + out + "\\autostart",
-                                         "File: new - - " + out + "\\ssh\\id_rsa - data\\loot.txt"};
+                                         "File: new - - ..\\..\\..\\" + out + "\\ssh\\id_rsa - data\\loot.txt"};
        },
        true,
        {},
@@ -117,7 +118,7 @@ inline std::vector<PlantedEntry> PlantedEntries() {
        "uninstalling",
        [](const std::string& out, const std::string&) {
          return std::vector<std::string>{"Folder: " + out + "\\ssh",
-                                         "File: new - - " + out + "\\ssh\\id_rsa - data\\loot.txt",
+                                         "File: new - - ..\\..\\..\\" + out + "\\ssh\\id_rsa - data\\loot.txt",
                                          "File: new - - - - " + out + "\\victim.txt"};
        },
        false,
@@ -149,6 +150,9 @@ inline void PlantEntry(const Folder& game, const PlantedEntry& planted, const st
                      "\r\nType: 0\r\nEntry: " + entryText + "\r\n";
   for (const std::string& line : planted.lines(out, key)) text += line + "\r\n";
   game.Write("Data/InstalledItems.journal/" + key + ".txt", text);
+  // The trash folder is there, as an uninstall cut short leaves it, so that a path that climbs out of
+  // it has its first step.
+  std::filesystem::create_directories(game.path() / "Data/InstalledItems.journal/trash");
   for (const auto& [digest, bytes] : planted.backups)
     game.Write("Data/InstalledItems.journal/backups/" + digest, bytes);
   for (const auto& [suffix, bytes] : planted.trash)

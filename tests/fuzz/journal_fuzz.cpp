@@ -144,7 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(outside / "trash" / trash, std::string(kSecret) + " trash");
     if (!on(0)) Write(journal / "trash" / trash, "trash of the game");
   }
-  if (on(0)) fs::create_directory_symlink(outside / "trash", journal / "trash");
+  // A trash folder, so that a path that climbs out of it has its first step.
+  if (on(0)) {
+    fs::create_directory_symlink(outside / "trash", journal / "trash");
+  } else {
+    fs::create_directories(journal / "trash");
+  }
   const std::optional<bnx::JournalEntry> parsed = bnx::ParseJournal(first);
   const std::string ledger =
       on(3) ? bnx::AppendRecord(std::nullopt, name, parsed ? parsed->entry : "x").Joined() : std::string();
