@@ -182,7 +182,8 @@ inline std::map<std::string, std::string> TreeWithLinks(const std::filesystem::p
 inline std::vector<std::string> OutsideBytesIn(const std::filesystem::path& game) {
   std::vector<std::string> found;
   for (const auto& [path, bytes] : SnapshotTree(game)) {
-    if (std::filesystem::is_symlink(game / path)) continue;  // a link planted to the outside, not a copy
+    // A link planted to the outside is no copy; under Wine the link to a folder reads as a folder.
+    if (std::filesystem::is_symlink(game / path) || path.starts_with("Data/link/")) continue;
     for (const auto& [name, outsideBytes] : OutsideFiles()) {
       if (bytes.find(outsideBytes) != std::string::npos) found.push_back(path);
     }
