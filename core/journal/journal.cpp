@@ -6,6 +6,7 @@
 
 #include "core/errors.hpp"
 #include "core/journal/entry_paths.hpp"
+#include "core/journal/foreign_entries.hpp"
 #include "core/text/text_lines.hpp"
 
 namespace bnx {
@@ -298,13 +299,29 @@ void Journal::Tidy() {
       if (!file.trash.empty()) trashKept.insert(file.trash);
     }
   }
+  // What a file of the journal that is no entry of its own names stays: it may hold what the game had
+  // before an item that an earlier version of the installer wrote, for the player to look at.
+  std::vector<std::string> foreign;
+  for (const std::string& file : ForeignEntries(fs_, gameFolder_)) {
+    try {
+      foreign.push_back(fs_.ReadFile(JournalFolder(gameFolder_) + "\\" + file));
+    } catch (const RuntimeError&) {
+    }
+  }
+  const auto kept = [&foreign](const std::set<std::string>& keptByEntries, const std::string& name) {
+    if (keptByEntries.count(name)) return true;
+    for (const std::string& text : foreign) {
+      if (text.find(name) != std::string::npos) return true;
+    }
+    return false;
+  };
   const std::string backups = BackupsFolder(gameFolder_);
   for (const std::string& backup : fs_.ListFiles(backups)) {
-    if (!backupsKept.count(backup)) fs_.DeleteFile(backups + "\\" + backup);
+    if (!kept(backupsKept, backup)) fs_.DeleteFile(backups + "\\" + backup);
   }
   const std::string trash = TrashFolder(gameFolder_);
   for (const std::string& file : fs_.ListFiles(trash)) {
-    if (!trashKept.count(file)) fs_.DeleteFile(trash + "\\" + file);
+    if (!kept(trashKept, file)) fs_.DeleteFile(trash + "\\" + file);
   }
   // Made again when needed; the last entry gone, the game folder is left as it was before the first
   // install.

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "core/journal/entry_paths.hpp"
+#include "core/journal/journal.hpp"
+#include "core/journal/journal_recovery.hpp"
 #include "installer_fixture.hpp"
 
 namespace bnx {
@@ -85,6 +87,32 @@ TEST(EntryConfinement, ADestinationIsRecordedInTheJournalsOneForm) {
       EXPECT_TRUE(IsJournalPath(*c.recorded)) << c.destination;
     }
   }
+}
+
+// An entry the journal does not take for its own (an earlier version wrote a destination as the script
+// spelt it) is left alone, and so are the backups and trash it names: they may be all that is left of
+// the game's own files.
+TEST(EntryConfinement, WhatAnEntryThatIsNotTheJournalsNamesIsKept) {
+  InstallerFixture run{FighterTags()};
+  const std::string original = "the game's own bytes";
+  const std::string digest = DigestText(DigestOf(original));
+  const std::string key = DigestText(DigestOf("Zed"));
+  const std::string entry =
+      "BNX journal 1\r\nState: installed\r\nItem: Zed\r\nType: 0\r\nEntry: 3 zed\r\n"
+      "File: replaced " +
+      digest + " " + DigestText(DigestOf("zed bytes")) + " - - \\data\\zed.dat\r\n";
+  run.game.Write("Data/InstalledItems.journal/" + key + ".txt", entry);
+  run.game.Write("Data/InstalledItems.journal/backups/" + digest, original);
+  run.game.Write("Data/InstalledItems.journal/backups/" + DigestText(DigestOf("nobody's")), "nobody's");
+  run.game.Write("Data/InstalledItems.journal/trash/" + key + "-0", "named by no entry");
+  ASSERT_FALSE(ParseJournal(entry));
+
+  RecoverGameFolder(run.fs, run.game.str());
+
+  EXPECT_EQ(run.game.Read("Data/InstalledItems.journal/" + key + ".txt"), entry);
+  EXPECT_EQ(run.game.Read("Data/InstalledItems.journal/backups/" + digest), original);
+  EXPECT_FALSE(run.game.Has("Data/InstalledItems.journal/backups/" + DigestText(DigestOf("nobody's"))));
+  EXPECT_FALSE(run.game.Has("Data/InstalledItems.journal/trash/" + key + "-0"));
 }
 
 }  // namespace
