@@ -108,8 +108,9 @@ inline std::vector<PlantedEntry> PlantedEntries() {
       {"an uninstall cut short whose record is in the ledger",
        "uninstalling",
        [](const std::string& out, const std::string&) {
-         return std::vector<std::string>{"Folder: " + out + "\\autostart",
-                                         "File: new - - ..\\..\\..\\" + out + "\\ssh\\id_rsa - data\\loot.txt"};
+         return std::vector<std::string>{
+             "Folder: " + out + "\\autostart",
+             "File: new - - ..\\..\\..\\" + out + "\\ssh\\id_rsa - data\\loot.txt"};
        },
        true,
        {},
@@ -117,9 +118,10 @@ inline std::vector<PlantedEntry> PlantedEntries() {
       {"an uninstall cut short whose record is gone",
        "uninstalling",
        [](const std::string& out, const std::string&) {
-         return std::vector<std::string>{"Folder: " + out + "\\ssh",
-                                         "File: new - - ..\\..\\..\\" + out + "\\ssh\\id_rsa - data\\loot.txt",
-                                         "File: new - - - - " + out + "\\victim.txt"};
+         return std::vector<std::string>{
+             "Folder: " + out + "\\ssh",
+             "File: new - - ..\\..\\..\\" + out + "\\ssh\\id_rsa - data\\loot.txt",
+             "File: new - - - - " + out + "\\victim.txt"};
        },
        false,
        {},
