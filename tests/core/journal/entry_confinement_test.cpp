@@ -9,6 +9,7 @@
 #include "core/journal/journal.hpp"
 #include "core/journal/journal_recovery.hpp"
 #include "installer_fixture.hpp"
+#include "symbolic_link.hpp"
 
 namespace bnx {
 namespace {
@@ -59,7 +60,8 @@ TEST(EntryConfinement, ALinkThatStaysInsideTheGameFolderIsFollowedAsBefore) {
   run.Package("pics/a.bmp", "a");
   run.game.MakeFolder("shared/zed");
   run.game.Write("shared/zed/a.bmp", "the game's a");
-  std::filesystem::create_directory_symlink(run.game.path() / "shared/zed", run.game.path() / "sprite/zed");
+  const testing::SymbolicLink link(run.game.path() / "shared" / "zed", run.game.path() / "sprite" / "zed");
+  ASSERT_TRUE(link.made());
 
   ASSERT_EQ(run.Install(), Outcome::kEnded);
   ASSERT_EQ(run.LastMessage(), "The fighter 'Zed' was successfully installed!");
