@@ -37,8 +37,10 @@ class Win32FileSystem final : public FileSystem {
   // their folders, in their wide form.
   const std::vector<std::wstring>& UnheldEntries() const { return unheld_; }
   // From now on nothing is written whose final path (every link on the way followed) lies outside
-  // `folders`: what an elevated run may change, whatever links the player planted.
+  // `folders`: what a command may change in a game folder, whatever links are planted there.
   void ConfineWritesTo(const std::vector<std::string>& folders);
+  // ConfineWritesTo the game folder and the place where the VirtualStore keeps its copies of it.
+  void ConfineWritesToGameFolder(const std::string& gameFolder);
   // The VirtualStore copy used for `path`, when there is one.
   std::optional<std::string> VirtualStoreCopyOf(const std::string& path) {
     return store_ ? store_->CopyOf(path) : std::nullopt;

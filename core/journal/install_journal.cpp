@@ -98,7 +98,7 @@ void InstallJournal::Plan(const PlannedWrites& writes) {
 }
 
 void InstallJournal::Begin(const std::vector<ScriptStep>& steps, const PlannedWrites& writes) {
-  FileSystem& fs = session_.fs;
+  FileSystem& fs = journal_.Files();
   Plan(writes);
   for (const ScriptStep& step : steps) {
     if (step.makesFolder) entry_.folders.push_back(step.destination);
@@ -176,9 +176,8 @@ void InstallJournal::CarryOut(const std::vector<ScriptStep>& steps) {
     if (!fs.Exists(step.to)) fs.CreateFolder(step.to);
     try {
       const std::vector<Digest> digests = fs.CopyFilesWithDigests(step.from, step.names, step.to);
-      for (std::size_t i = 0; i < digests.size(); ++i) {
-        Find(step.destination + "\\" + step.names[i])->written = digests[i];
-      }
+      const std::vector<std::string> destinations = step.Destinations();
+      for (std::size_t i = 0; i < digests.size(); ++i) Find(destinations[i])->written = digests[i];
     } catch (const RuntimeError& error) {
       throw CopyFailed{step.line, CopyFailureReason(error)};
     }

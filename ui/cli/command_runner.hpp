@@ -29,6 +29,9 @@ struct Machine {
   // Creates the file of --result, which must not exist yet, with the bytes; false when it cannot. None
   // where no window runs the command line with more rights than its own.
   std::function<bool(const std::string& file, const std::string& bytes)> writeResult{};
+  // Called with the game folder once a command has chosen it, before its first change: from then on the
+  // file system writes nothing outside it, where the platform can hold it to that. None: nothing to do.
+  std::function<void(const std::string& gameFolder)> confineWritesTo{};
 };
 
 // Carries out the request as the window would, on a console window over the core (see the README's
