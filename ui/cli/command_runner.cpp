@@ -1,6 +1,8 @@
 #include "ui/cli/command_runner.hpp"
 
 #include "core/commands/change_recorder.hpp"
+#include "core/commands/item_listing.hpp"
+#include "core/commands/item_verify.hpp"
 #include "core/commands/package_check.hpp"
 #include "core/game_files/game_folder.hpp"
 #include "core/game_files/ledger.hpp"
@@ -31,6 +33,10 @@ const char* CommandName(CommandKind kind) {
       return "--install";
     case CommandKind::kUninstall:
       return "--uninstall";
+    case CommandKind::kList:
+      return "--list";
+    case CommandKind::kVerify:
+      return "--verify";
     case CommandKind::kHelp:
       return "--help";
     case CommandKind::kWindow:
@@ -88,7 +94,10 @@ class Run {
       machine_.err << "Install: --result is for the window of the installer on Windows.\n";
       return kExitUsage;
     }
-    const int code = request_.kind == CommandKind::kCheck ? Check() : Command();
+    const int code = request_.kind == CommandKind::kCheck ? Check()
+                     : request_.kind == CommandKind::kList || request_.kind == CommandKind::kVerify
+                         ? Inspect()
+                         : Command();
     for (const std::string& said : window_.Said()) log_.Add("Said: " + ReplaceAll(said, kCrLf, " / "));
     if (request_.resultFile) WriteResult();
     log_.Finish(CommandName(request_.kind), std::to_string(code));
@@ -122,6 +131,42 @@ class Run {
     Out() << "Package checked: " << Plural(errors, "error") << ", " << Plural(warnings, "warning") << ".\n";
     log_.Add("Findings: " + Plural(errors, "error") + ", " + Plural(warnings, "warning"));
     return errors == 0 ? kExitDone : kExitPackageFault;
+  }
+
+  // --list, --verify: the core's findings on the game folder, which is read and never recovered, so that
+  // neither the start-up sequence nor the lock of a command runs.
+  int Inspect() {
+    if (!ChooseGameFolder()) return kExitNotApplicable;
+    gameFolder_ = window_.Path();
+    log_.Add("Game folder: " + gameFolder_);
+    std::optional<std::string> item;
+    if (request_.kind == CommandKind::kVerify && !request_.all) {
+      // The package's item: its name alone is read.
+      const HandlerOutcome read = RunHandler([&] { item = ReadItemName(session_, programFolder_); });
+      if (read.kind == HandlerOutcome::Kind::kFailed) Fail(read.error);
+      if (read.kind != HandlerOutcome::Kind::kReturned) return kExitPackageFault;
+    }
+    FolderReport report;
+    const HandlerOutcome outcome = RunHandler([&] {
+      report = request_.kind == CommandKind::kList
+                   ? ListItems(session_.fs, gameFolder_, machine_.lockPatience)
+                   : VerifyItems(session_.fs, gameFolder_, item, machine_.lockPatience);
+    });
+    if (outcome.kind != HandlerOutcome::Kind::kReturned) {
+      Fail(outcome.error);
+      return kExitFailedUnchanged;
+    }
+    if (!report.error.empty()) machine_.err << report.error << "\n";
+    for (const FolderFinding& finding : report.findings) {
+      Out() << Shown(finding.file);
+      if (finding.line > 0) Out() << ":" << finding.line;
+      Out() << ": " << finding.state << ": " << ReplaceAll(finding.text, kCrLf, " ") << "\n";
+    }
+    if (report.error.empty()) {
+      Out() << report.summary << "\n";
+      log_.Add(report.summary);
+    }
+    return ExitCodeOf(report.verdict, false);
   }
 
   // --plan, --install, --uninstall: the start-up sequence, the game folder, then the command itself.
