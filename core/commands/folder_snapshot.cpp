@@ -14,40 +14,42 @@ std::string Below(const std::string& path) { return path.substr(1); }
 
 }  // namespace
 
-std::optional<std::size_t> FolderSnapshot::RecordOf(const std::string& name) const {
+std::optional<std::size_t> FolderSnapshot::RecordOf(std::string_view name) const {
   const auto at = recordIndex.find(name);
   if (at == recordIndex.end()) return std::nullopt;
   return at->second;
 }
 
-const JournalEntry* FolderSnapshot::EntryOf(const std::string& name) const {
+const JournalEntry* FolderSnapshot::EntryOf(std::string_view name) const {
   const auto at = entryIndex.find(name);
   return at == entryIndex.end() ? nullptr : &entries[at->second];
 }
 
-std::optional<FolderSnapshot> ReadFolder(FileSystem& fs, const std::string& gameFolder,
-                                         std::chrono::milliseconds patience,
-                                         const std::function<void(FolderSnapshot&)>& alsoLocked) {
+bool ReadFolder(FileSystem& fs, const std::string& gameFolder, std::chrono::milliseconds patience,
+                const PlacedRecords& placed, FolderSnapshot& snapshot,
+                const std::function<void(FolderSnapshot&)>& alsoLocked) {
   const ReadLock lock = LockForReading(fs, gameFolder, patience);
-  if (lock.busy) return std::nullopt;
-  FolderSnapshot snapshot;
+  if (lock.busy) return false;
   const std::string ledgerPath = LedgerPath(gameFolder);
   if (fs.IsFileEvenHidden(ledgerPath)) snapshot.records = ReadRecords(fs.ViewFile(ledgerPath)->Bytes());
-  std::vector<const std::vector<std::string>*> recorded;
-  recorded.reserve(snapshot.records.size());
-  for (const LedgerRecord& record : snapshot.records) recorded.push_back(&record.recorded);
-  const std::string tablePath = TablePath(gameFolder);
-  snapshot.hasTable = fs.IsFileEvenHidden(tablePath);
-  // Without a table every entry is missing from it.
-  snapshot.places =
-      PlaceEntries(snapshot.hasTable ? fs.ViewFile(tablePath)->Bytes() : std::string_view(), recorded);
   snapshot.entries = Journal(fs, gameFolder).ReadAll();
+  snapshot.recordIndex.reserve(snapshot.records.size());
   for (std::size_t i = 0; i < snapshot.records.size(); ++i)
     snapshot.recordIndex.try_emplace(snapshot.records[i].name, i);
   for (std::size_t i = 0; i < snapshot.entries.size(); ++i)
     snapshot.entryIndex.try_emplace(snapshot.entries[i].name, i);
+
+  std::vector<const std::vector<std::string>*> looked;
+  looked.reserve(snapshot.records.size());
+  for (const LedgerRecord& record : snapshot.records) {
+    looked.push_back(!placed || placed(snapshot, record) ? &record.recorded : nullptr);
+  }
+  // Without a table every entry is missing from it.
+  const std::string tablePath = TablePath(gameFolder);
+  const std::unique_ptr<FileView> table = fs.IsFileEvenHidden(tablePath) ? fs.ViewFile(tablePath) : nullptr;
+  snapshot.places = PlaceEntries(table ? table->Bytes() : std::string_view(), looked);
   if (alsoLocked) alsoLocked(snapshot);
-  return snapshot;
+  return true;
 }
 
 std::string LedgerFile() { return Below(LedgerPath("")); }
@@ -59,26 +61,24 @@ bool EntryMatchesRecord(const JournalEntry& entry, const LedgerRecord& record) {
   return RecordedLines(entry.entry) == record.recorded;
 }
 
-FolderFinding InterruptedFinding(const JournalEntry& entry, bool recorded) {
-  FolderFinding finding{EntryFile(entry.name), 0, "interrupted", {}};
+std::string InterruptedText(const JournalEntry& entry, bool recorded) {
   const std::string item = "'" + entry.name + "'";
   if (entry.state == JournalEntry::State::kCopying) {
-    finding.text = recorded
-                       ? "an install of " + item +
-                             " was cut short: the next install or uninstall in this folder finishes it or "
-                             "puts it back"
-                       : "an install of " + item +
-                             " was cut short before its record was written: the next install or uninstall "
-                             "in this folder puts it back";
-  } else {
-    finding.text = recorded ? "an uninstall of " + item +
-                                  " was cut short before its record was taken out: the next install or "
-                                  "uninstall in this folder puts it back"
-                            : "an uninstall of " + item +
-                                  " was cut short after its record was taken out: the next install or "
-                                  "uninstall in this folder finishes it";
+    return recorded
+               ? "an install of " + item +
+                     " was cut short: the next install or uninstall in this folder finishes it or puts it "
+                     "back"
+               : "an install of " + item +
+                     " was cut short before its record was written: the next install or uninstall in this "
+                     "folder puts it back";
   }
-  return finding;
+  return recorded
+             ? "an uninstall of " + item +
+                   " was cut short before its record was taken out: the next install or uninstall in this "
+                   "folder puts it back"
+             : "an uninstall of " + item +
+                   " was cut short after its record was taken out: the next install or uninstall in this "
+                   "folder finishes it";
 }
 
 std::string Counted(std::size_t count, const std::string& word) {

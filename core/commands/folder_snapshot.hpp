@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,45 +20,52 @@
 namespace bnx {
 
 // One line of --list or --verify, in the form of --check's findings: the file it is about (below the
-// game folder, "\" between folders), its line there (0 where none fits), a state, and the text.
+// game folder, "\" between folders), its line there (0 where none fits), a state, and the text. The
+// views are valid for the call of the sink that gets the finding.
 struct FolderFinding {
-  std::string file;
+  std::string_view file;
   std::size_t line = 0;
-  std::string state;
-  std::string text;
+  std::string_view state;
+  std::string_view text;
 };
+// Gets each finding as it is made, so that a ledger of many thousand records is never held as lines.
+using FindingSink = std::function<void(const FolderFinding&)>;
 
-// What --list or --verify found: the lines, one a finding, the summary after them, and how it ended;
-// `error` says why when the folder could not be read (another installer at work, say).
+// How --list or --verify ended: the summary line after the findings, or why the folder could not be
+// read (another installer at work, say) in `error`.
 struct FolderReport {
   Verdict verdict = Verdict::kDone;
-  std::vector<FolderFinding> findings;
   std::string summary;
   std::string error;
 };
 
 struct FolderSnapshot {
   std::vector<LedgerRecord> records;  // in the ledger's order
-  std::vector<EntryPlace> places;     // of each record's entry in the table
+  std::vector<EntryPlace> places;     // of each record's entry in the table, where it was looked for
   std::vector<JournalEntry> entries;  // the journal's, as it reads them
-  bool hasTable = false;              // Data\Data.txt is a file
 
   // The index of the first record of `name` (the one an uninstall takes), or none.
-  std::optional<std::size_t> RecordOf(const std::string& name) const;
+  std::optional<std::size_t> RecordOf(std::string_view name) const;
   // The journal's entry of `name`, or null.
-  const JournalEntry* EntryOf(const std::string& name) const;
+  const JournalEntry* EntryOf(std::string_view name) const;
 
-  // By name: the first record, the entry (ReadFolder fills them in).
-  std::unordered_map<std::string, std::size_t> recordIndex, entryIndex;
+  // By name, as views of the names above: the first record, the entry.
+  std::unordered_map<std::string_view, std::size_t> recordIndex, entryIndex;
 };
 
-// Reads the folder, holding its lock for the read alone (LockForReading: none where there is no lock
-// file, so that nothing is written), and calls `alsoLocked` with what it read before letting the lock go.
-// An interrupted command's entry is read as it stands, never recovered. None when another installer
-// keeps the lock past `patience`. A file that cannot be read raises RuntimeError.
-std::optional<FolderSnapshot> ReadFolder(FileSystem& fs, const std::string& gameFolder,
-                                         std::chrono::milliseconds patience,
-                                         const std::function<void(FolderSnapshot&)>& alsoLocked = {});
+// Which records' entries are looked for in the table, once the ledger and the journal are read; none
+// for every record's.
+using PlacedRecords = std::function<bool(const FolderSnapshot&, const LedgerRecord&)>;
+
+// Reads the folder into `snapshot`, holding its lock for the read alone (LockForReading: none where there
+// is no lock file, so that nothing is written), and calls `alsoLocked`, when given, with what it read
+// before letting the lock go; nothing is told while the lock is held, so that a slow reader of the output
+// keeps no other installer waiting. An interrupted command's entry is read as it stands, never
+// recovered. False when another installer keeps the lock past `patience`. A file that cannot be read
+// raises RuntimeError.
+bool ReadFolder(FileSystem& fs, const std::string& gameFolder, std::chrono::milliseconds patience,
+                const PlacedRecords& placed, FolderSnapshot& snapshot,
+                const std::function<void(FolderSnapshot&)>& alsoLocked = {});
 
 // The paths the findings name, below the game folder.
 std::string LedgerFile();
@@ -69,10 +77,10 @@ std::string BackupFile(const Digest& digest);
 // gives the folder back by the entry.
 bool EntryMatchesRecord(const JournalEntry& entry, const LedgerRecord& record);
 
-// The finding of an entry that a command left unfinished (not installed), and what the next install or
-// uninstall in the folder will do with it, as recovery decides: `recorded` when the ledger holds the
-// item's record.
-FolderFinding InterruptedFinding(const JournalEntry& entry, bool recorded);
+// The text of the finding of an entry that a command left unfinished (not installed), with what the
+// next install or uninstall in the folder will do with it, as recovery decides: `recorded` when the
+// ledger holds the item's record.
+std::string InterruptedText(const JournalEntry& entry, bool recorded);
 
 // "1 item", "2 items".
 std::string Counted(std::size_t count, const std::string& word);

@@ -15,6 +15,14 @@ std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 // How a finding counts in the summary and the verdict.
 enum class Count { kNone, kWhole, kChanged, kMissing };
 
+// A finding kept until the lock is let go.
+struct Kept {
+  std::string file;
+  std::size_t line = 0;
+  std::string_view state;
+  std::string text;
+};
+
 class Verifier {
  public:
   Verifier(FileSystem& fs, const std::string& gameFolder, FolderSnapshot& folder)
@@ -32,13 +40,16 @@ class Verifier {
           Count::kMissing);
     }
     if (entry->state != JournalEntry::State::kInstalled) {
-      FolderFinding finding = InterruptedFinding(*entry, record.has_value());
-      finding.text += "; its files are not verified";
-      Add(std::move(finding), Count::kChanged);
+      Add({EntryFile(name), 0, "interrupted",
+           InterruptedText(*entry, record.has_value()) + "; its files are not verified"},
+          Count::kChanged);
       return;
     }
     for (std::size_t i = 0; i < entry->files.size(); ++i) File(*entry, i);
   }
+
+  // The findings, told after the lock is let go.
+  const std::vector<Kept>& Findings() const { return findings_; }
 
   FolderReport Report() && {
     report_.verdict = changed_ + missing_ > 0 ? Verdict::kNotWhole : Verdict::kDone;
@@ -49,11 +60,11 @@ class Verifier {
   }
 
  private:
-  void Add(FolderFinding finding, Count count) {
+  void Add(Kept finding, Count count) {
     whole_ += count == Count::kWhole;
     changed_ += count == Count::kChanged;
     missing_ += count == Count::kMissing;
-    report_.findings.push_back(std::move(finding));
+    findings_.push_back(std::move(finding));
   }
 
   // The record, its entry in the table, and whether the journal's entry matches it.
@@ -158,6 +169,7 @@ class Verifier {
   const std::string& gameFolder_;
   FolderSnapshot& folder_;
   FolderReport report_;
+  std::vector<Kept> findings_;
   std::set<std::string> checked_;  // the backups checked, by name
   std::size_t items_ = 0, whole_ = 0, changed_ = 0, missing_ = 0;
 };
@@ -181,25 +193,31 @@ std::vector<std::string> JournaledItems(const FolderSnapshot& folder) {
 }  // namespace
 
 FolderReport VerifyItems(FileSystem& fs, const std::string& gameFolder,
-                         const std::optional<std::string>& name, std::chrono::milliseconds patience) {
-  FolderReport report;
-  bool notInstalled = false;
-  const auto verify = [&](FolderSnapshot& folder) {
-    if (name && !folder.RecordOf(*name) && !folder.EntryOf(*name)) {
-      notInstalled = true;
-      return;
-    }
-    Verifier verifier(fs, gameFolder, folder);
-    for (const std::string& item : name ? std::vector<std::string>{*name} : JournaledItems(folder))
-      verifier.Item(item);
-    report = std::move(verifier).Report();
+                         const std::optional<std::string>& name, std::chrono::milliseconds patience,
+                         const FindingSink& sink) {
+  // The table is searched for the entries of the items verified alone.
+  const PlacedRecords placed = [&](const FolderSnapshot& folder, const LedgerRecord& record) {
+    return name ? record.name == *name : folder.EntryOf(record.name) != nullptr;
   };
-  if (!ReadFolder(fs, gameFolder, patience, verify)) {
+  FolderReport report;
+  FolderSnapshot folder;
+  std::optional<Verifier> verifier;
+  const auto verify = [&](FolderSnapshot& read) {
+    if (name && !read.RecordOf(*name) && !read.EntryOf(*name)) return;
+    verifier.emplace(fs, gameFolder, read);
+    for (const std::string& item : name ? std::vector<std::string>{*name} : JournaledItems(read))
+      verifier->Item(item);
+  };
+  if (!ReadFolder(fs, gameFolder, patience, placed, folder, verify)) {
     report.verdict = Verdict::kBusy;
     report.error = BusyText();
-  } else if (notInstalled) {
+  } else if (!verifier) {
     report.verdict = Verdict::kNotInstalled;
     report.error = "The item " + Quoted(*name) + " is not installed in this game folder.";
+  } else {
+    for (const Kept& finding : verifier->Findings())
+      sink({finding.file, finding.line, finding.state, finding.text});
+    report = std::move(*verifier).Report();
   }
   return report;
 }

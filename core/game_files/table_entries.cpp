@@ -1,5 +1,6 @@
 #include "core/game_files/table_entries.hpp"
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "core/game_files/object_table.hpp"
@@ -11,6 +12,16 @@ struct Occurrence {
   std::size_t line;
   std::string_view section;
   std::optional<int> id;
+  std::uint32_t next;  // the next occurrence of the same line, or kNone
+};
+constexpr std::uint32_t kNone = UINT32_MAX;
+
+// A recorded line's occurrences in the table, as a chain through one array of them all, so that a
+// table of many entries costs no allocation per line.
+struct Chain {
+  std::uint32_t first = kNone, last = kNone;
+  std::uint32_t next = kNone;  // the first not yet taken by an entry
+  bool started = false;
 };
 
 }  // namespace
@@ -18,11 +29,14 @@ struct Occurrence {
 std::vector<EntryPlace> PlaceEntries(std::string_view table,
                                      const std::vector<const std::vector<std::string>*>& entries) {
   // Only the lines some entry records are looked up; every other table line passes by one hash.
-  std::unordered_map<std::string_view, std::vector<Occurrence>> found;
+  std::unordered_map<std::string_view, Chain> chains;
+  chains.reserve(entries.size() * 2);
   for (const std::vector<std::string>* entry : entries) {
-    for (const std::string& line : *entry) found.try_emplace(line);
+    if (entry == nullptr) continue;
+    for (const std::string& line : *entry) chains.try_emplace(line);
   }
-  if (!found.empty()) {
+  std::vector<Occurrence> found;
+  if (!chains.empty()) {
     const Section sections[] = {SectionOf(0), SectionOf(2)};
     const Section* inside = nullptr;
     std::size_t number = 0;
@@ -31,33 +45,38 @@ std::vector<EntryPlace> PlaceEntries(std::string_view table,
       for (const Section& section : sections) {
         if (line.starts_with(section.head)) inside = &section;
       }
-      const auto at = found.find(line);
-      if (at != found.end()) {
-        at->second.push_back({number, inside ? inside->head : std::string_view(), IdOfLine(line)});
+      if (const auto at = chains.find(line); at != chains.end()) {
+        const auto index = static_cast<std::uint32_t>(found.size());
+        found.push_back({number, inside ? inside->head : std::string_view(), IdOfLine(line), kNone});
+        Chain& chain = at->second;
+        (chain.last == kNone ? chain.first : found[chain.last].next) = index;
+        chain.last = index;
       }
       if (inside && line == inside->end) inside = nullptr;
     }
   }
-  std::unordered_map<std::string_view, std::size_t> taken;
-  std::vector<EntryPlace> places;
-  places.reserve(entries.size());
-  for (const std::vector<std::string>* entry : entries) {
-    EntryPlace place;
-    for (const std::string& line : *entry) {
-      const std::vector<Occurrence>& occurrences = found.at(line);
-      std::size_t& next = taken[line];
-      if (next == occurrences.size()) {
+  std::vector<EntryPlace> places(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i] == nullptr) continue;
+    EntryPlace& place = places[i];
+    for (const std::string& line : *entries[i]) {
+      Chain& chain = chains.find(line)->second;
+      if (!chain.started) {
+        chain.next = chain.first;
+        chain.started = true;
+      }
+      if (chain.next == kNone) {
         place.missing.push_back(line);
         continue;
       }
-      const Occurrence& occurrence = occurrences[next++];
+      const Occurrence& occurrence = found[chain.next];
+      chain.next = occurrence.next;
       if (place.line == 0) {
         place.line = occurrence.line;
         place.section = occurrence.section;
       }
       if (!place.id) place.id = occurrence.id;
     }
-    places.push_back(std::move(place));
   }
   return places;
 }

@@ -17,10 +17,10 @@ struct EntryPlace {
   std::vector<std::string> missing;  // the recorded lines that the table does not hold
 };
 
-// The place of each entry (its recorded lines, as a ledger record holds them) in the table's bytes, in
-// one walk over the table's lines (TableLines). Each table line stands for one recorded line of one
-// entry: the entries take their lines' first occurrences in their order, so that two items with the
-// same line do not both find it.
+// The place of each entry (its recorded lines, as a ledger record holds them; null for an entry not
+// looked for, which gets an empty place) in the table's bytes, in one walk over the table's lines
+// (TableLines). Each table line stands for one recorded line of one entry: the entries take their
+// lines' first occurrences in their order, so that two items with the same line do not both find it.
 std::vector<EntryPlace> PlaceEntries(std::string_view table,
                                      const std::vector<const std::vector<std::string>*>& entries);
 

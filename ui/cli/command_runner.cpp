@@ -1,5 +1,7 @@
 #include "ui/cli/command_runner.hpp"
 
+#include <algorithm>
+
 #include "core/commands/change_recorder.hpp"
 #include "core/commands/item_listing.hpp"
 #include "core/commands/item_verify.hpp"
@@ -146,24 +148,36 @@ class Run {
       if (read.kind == HandlerOutcome::Kind::kFailed) Fail(read.error);
       if (read.kind != HandlerOutcome::Kind::kReturned) return kExitPackageFault;
     }
+    // One line a finding, in a buffer used again for each.
+    std::string line;
+    std::ostream& out = Out();
+    const FindingSink print = [&](const FolderFinding& finding) {
+      line.assign(finding.file);
+      std::replace(line.begin(), line.end(), '\\', machine_.separator);
+      if (finding.line > 0) line.append(":").append(std::to_string(finding.line));
+      line.append(": ").append(finding.state).append(": ");
+      if (finding.text.find('\r') == std::string_view::npos) {
+        line.append(finding.text);
+      } else {
+        line.append(ReplaceAll(finding.text, kCrLf, " "));
+      }
+      line.push_back('\n');
+      out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    };
     FolderReport report;
     const HandlerOutcome outcome = RunHandler([&] {
       report = request_.kind == CommandKind::kList
-                   ? ListItems(session_.fs, gameFolder_, machine_.lockPatience)
-                   : VerifyItems(session_.fs, gameFolder_, item, machine_.lockPatience);
+                   ? ListItems(session_.fs, gameFolder_, machine_.lockPatience, print)
+                   : VerifyItems(session_.fs, gameFolder_, item, machine_.lockPatience, print);
     });
     if (outcome.kind != HandlerOutcome::Kind::kReturned) {
       Fail(outcome.error);
       return kExitFailedUnchanged;
     }
-    if (!report.error.empty()) machine_.err << report.error << "\n";
-    for (const FolderFinding& finding : report.findings) {
-      Out() << Shown(finding.file);
-      if (finding.line > 0) Out() << ":" << finding.line;
-      Out() << ": " << finding.state << ": " << ReplaceAll(finding.text, kCrLf, " ") << "\n";
-    }
-    if (report.error.empty()) {
-      Out() << report.summary << "\n";
+    if (!report.error.empty()) {
+      machine_.err << report.error << "\n";
+    } else {
+      out << report.summary << "\n";
       log_.Add(report.summary);
     }
     return ExitCodeOf(report.verdict, false);
