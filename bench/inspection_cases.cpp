@@ -1,6 +1,7 @@
 // --list and --verify --all, run by the command line in this process on a game folder of many items,
 // against the stream tools that read the same bytes: grep counting the ledger's records, and xxhsum
 // taking the same digest (XXH3, 128 bits) of every file the journaled items installed.
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -30,6 +31,8 @@ struct InspectionInput {
   std::size_t records = 0;
   std::vector<std::string> installedFiles;  // every file the journaled items wrote
 };
+
+void CheckRuns(const InspectionInput& input);
 
 std::string Named(std::size_t n) { return "Sheet Fighter " + std::to_string(n); }
 
@@ -66,34 +69,45 @@ std::shared_ptr<InspectionInput> MakeInput(const Scale& scale) {
   const std::string older = LedgerText(input->records - items);
   WriteBytes(LedgerFile(input->game),
              older.substr(0, older.size() - 2) + installed.substr(emptyLedger.size() - 2));
+  CheckRuns(*input);
   SettleDisk();
   return input;
 }
 
-// The command line in this process, its output kept in memory; it must end with `code`.
-std::string RunCli(const InspectionInput& input, std::vector<std::string> arguments, int code) {
+// The command line in this process, its output going to a file as a script's redirection sends it; it
+// must end with `code`.
+void RunCli(const InspectionInput& input, std::vector<std::string> arguments, int code) {
   arguments.push_back("--game");
   arguments.push_back(input.game.string());
   const ParsedArguments parsed = ParseArguments(arguments, false);
   Expect(parsed.request.has_value(), "the arguments were refused");
   NullSettings settings;
   PosixFileSystem files;
-  std::ostringstream out, err;
+  std::ofstream out(input.output, std::ios::binary | std::ios::trunc);
+  std::ostringstream err;
   cli::Machine machine{files, settings, {}, input.game.string(), {}, out, err, '/'};
   const int ended = cli::RunCommandLine(*parsed.request, machine);
   Expect(ended == code, arguments.front() + " ended with " + std::to_string(ended) + ": " + err.str());
-  return out.str();
 }
 
-void RunList(const InspectionInput& input) {
-  const std::string out = RunCli(input, {"--list"}, 0);
-  Expect(out.find("\nItems listed: " + std::to_string(input.records) + " (") != std::string::npos,
+void RunList(const InspectionInput& input) { RunCli(input, {"--list"}, 0); }
+void RunVerify(const InspectionInput& input) { RunCli(input, {"--verify", "--all"}, 0); }
+
+// One untimed run of each, which shows that they do the whole work.
+void CheckRuns(const InspectionInput& input) {
+  RunList(input);
+  const std::string listed = ReadBytes(input.output);
+  Expect(listed.find("\nItems listed: " + std::to_string(input.records) + " (" +
+                     std::to_string(input.installedFiles.size() / kItemFiles) + " journaled") !=
+             std::string::npos,
          "--list did not list every record");
-}
-
-void RunVerify(const InspectionInput& input) {
-  const std::string out = RunCli(input, {"--verify", "--all"}, 0);
-  Expect(out.find(" 0 changed, 0 missing.\n") != std::string::npos, "--verify found something changed");
+  RunVerify(input);
+  const std::string verified = ReadBytes(input.output);
+  Expect(verified.find(
+             "; findings: " +
+             std::to_string(input.installedFiles.size() + 2 * input.installedFiles.size() / kItemFiles) +
+             " whole, 0 changed, 0 missing.\n") != std::string::npos,
+         "--verify did not find every file whole");
 }
 
 void RunGrep(const InspectionInput& input) {

@@ -15,9 +15,15 @@ std::string Below(const std::string& path) { return path.substr(1); }
 }  // namespace
 
 std::optional<std::size_t> FolderSnapshot::RecordOf(std::string_view name) const {
-  const auto at = recordIndex.find(name);
-  if (at == recordIndex.end()) return std::nullopt;
-  return at->second;
+  if (entryIndex.count(name) != 0) {
+    const auto at = recordIndex.find(name);
+    if (at == recordIndex.end()) return std::nullopt;
+    return at->second;
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i].name == name) return i;
+  }
+  return std::nullopt;
 }
 
 const JournalEntry* FolderSnapshot::EntryOf(std::string_view name) const {
@@ -33,11 +39,12 @@ bool ReadFolder(FileSystem& fs, const std::string& gameFolder, std::chrono::mill
   const std::string ledgerPath = LedgerPath(gameFolder);
   if (fs.IsFileEvenHidden(ledgerPath)) snapshot.records = ReadRecords(fs.ViewFile(ledgerPath)->Bytes());
   snapshot.entries = Journal(fs, gameFolder).ReadAll();
-  snapshot.recordIndex.reserve(snapshot.records.size());
-  for (std::size_t i = 0; i < snapshot.records.size(); ++i)
-    snapshot.recordIndex.try_emplace(snapshot.records[i].name, i);
   for (std::size_t i = 0; i < snapshot.entries.size(); ++i)
     snapshot.entryIndex.try_emplace(snapshot.entries[i].name, i);
+  for (std::size_t i = 0; i < snapshot.records.size(); ++i) {
+    const std::string& name = snapshot.records[i].name;
+    if (snapshot.entryIndex.count(name) != 0) snapshot.recordIndex.try_emplace(name, i);
+  }
 
   std::vector<const std::vector<std::string>*> looked;
   looked.reserve(snapshot.records.size());

@@ -49,8 +49,9 @@ struct FolderSnapshot {
   // The journal's entry of `name`, or null.
   const JournalEntry* EntryOf(std::string_view name) const;
 
-  // By name, as views of the names above: the first record, the entry.
-  std::unordered_map<std::string_view, std::size_t> recordIndex, entryIndex;
+  // By name, as views of the names above: the entry, and the first record of each name the journal
+  // knows (any other is looked for record by record: a ledger of many thousand records gets no index).
+  std::unordered_map<std::string_view, std::size_t> entryIndex, recordIndex;
 };
 
 // Which records' entries are looked for in the table, once the ledger and the journal are read; none

@@ -21,11 +21,16 @@ class Lister {
     }
     Place(record, folder.places[index]);
     // The journal speaks for the first record of the name, the one an uninstall takes out.
-    const JournalEntry* entry = folder.RecordOf(record.name) == index ? folder.EntryOf(record.name) : nullptr;
+    const JournalEntry* entry = folder.EntryOf(record.name);
+    if (entry != nullptr && folder.RecordOf(record.name) != index) entry = nullptr;
     if (entry == nullptr) {
       ++older_;
-      Add(ledger_, record.line, "older",
-          Quoted(record.name) + " was installed by an older installer: its files are not known");
+      // Most records of a big ledger are such: their text is put together in a buffer used again.
+      text_.clear();
+      text_.append(1, '\'')
+          .append(record.name)
+          .append("' was installed by an older installer: its files are not known");
+      Add(ledger_, record.line, "older", text_);
       return;
     }
     ++journaled_;
@@ -71,15 +76,24 @@ class Lister {
 
   // Where the record's entry stands in the table, and each line it lacks there.
   void Place(const LedgerRecord& record, const EntryPlace& place) {
-    const std::string item = Quoted(record.name);
-    if (place.line == 0) return Add(table_, 0, "not in table", "the entry of " + item + " is missing");
-    std::string text = "the entry of " + item;
-    text += place.section.empty() ? ", outside the sections"
-                                  : ", in the " + std::string(place.section) + " section";
-    text += place.id ? ", id " + std::to_string(*place.id) : ", without an id";
-    Add(table_, place.line, "in table", text);
-    for (const std::string& line : place.missing) {
-      Add(table_, 0, "not in table", "a line of the entry of " + item + " is missing: " + line);
+    text_.clear();
+    text_.append("the entry of '").append(record.name).append("'");
+    if (place.line == 0) return Add(table_, 0, "not in table", text_.append(" is missing"));
+    if (place.section.empty()) {
+      text_.append(", outside the sections");
+    } else {
+      text_.append(", in the ").append(place.section).append(" section");
+    }
+    if (place.id) {
+      text_.append(", id ").append(std::to_string(*place.id));
+    } else {
+      text_.append(", without an id");
+    }
+    Add(table_, place.line, "in table", text_);
+    for (const std::string_view line : place.missing) {
+      text_.clear();
+      text_.append("a line of the entry of '").append(record.name).append("' is missing: ").append(line);
+      Add(table_, 0, "not in table", text_);
     }
   }
 
@@ -98,6 +112,7 @@ class Lister {
   }
 
   const FindingSink& sink_;
+  std::string text_;
   const std::string ledger_ = LedgerFile(), table_ = TableFile();
   std::size_t journaled_ = 0, older_ = 0, interrupted_ = 0;
 };

@@ -95,8 +95,8 @@ class Verifier {
     if (!place.section.empty()) where += ", in the " + std::string(place.section) + " section";
     if (place.id) where += ", id " + std::to_string(*place.id);
     Add({TableFile(), place.line, "in table", where}, place.missing.empty() ? Count::kWhole : Count::kNone);
-    for (const std::string& line : place.missing) {
-      Add({TableFile(), 0, "not in table", "a line of the entry of " + item + " is missing: " + line},
+    for (const std::string_view line : place.missing) {
+      Add({TableFile(), 0, "not in table", "a line of the entry of " + item + " is missing: " + std::string(line)},
           Count::kMissing);
     }
   }
@@ -180,7 +180,7 @@ std::vector<std::string> JournaledItems(const FolderSnapshot& folder) {
   std::vector<std::string> recorded, others;
   for (std::size_t i = 0; i < folder.records.size(); ++i) {
     const std::string& name = folder.records[i].name;
-    if (folder.RecordOf(name) == i && folder.EntryOf(name)) recorded.push_back(name);
+    if (folder.EntryOf(name) && folder.RecordOf(name) == i) recorded.push_back(name);
   }
   for (const JournalEntry& entry : folder.entries) {
     if (!folder.RecordOf(entry.name)) others.push_back(entry.name);

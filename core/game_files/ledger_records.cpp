@@ -18,6 +18,8 @@ std::vector<LedgerRecord> ReadRecords(std::string_view bytes) {
   }
   const std::string separator = std::string(kRecordSeparator) + std::string(kCrLf);
   std::vector<LedgerRecord> records;
+  // About one record a hundred bytes, as installers write them.
+  records.reserve(text.size() / 100);
   std::size_t counted = 0, line = 1;  // the lines before `counted` in the text
   const auto LineAt = [&](std::size_t offset) {
     line += static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),

@@ -11,10 +11,11 @@
 namespace bnx {
 
 struct EntryPlace {
-  std::size_t line = 0;              // of the entry's first line found, 1 and up; 0 when none is found
-  std::string_view section;          // the head of the section it stands in; empty when outside both
-  std::optional<int> id;             // the id of the first line found that has one
-  std::vector<std::string> missing;  // the recorded lines that the table does not hold
+  std::size_t line = 0;      // of the entry's first line found, 1 and up; 0 when none is found
+  std::string_view section;  // the head of the section it stands in; empty when outside both
+  std::optional<int> id;     // the id of the first line found that has one
+  // The recorded lines that the table does not hold, as views of the entry's lines.
+  std::vector<std::string_view> missing;
 };
 
 // The place of each entry (its recorded lines, as a ledger record holds them; null for an entry not

@@ -114,7 +114,8 @@ TEST(PlaceEntries, FindsTheSectionAndIdOfEachEntry) {
       EXPECT_EQ(places[i].line, c.places[i].line) << c.what << " #" << i;
       EXPECT_EQ(places[i].section, c.places[i].section) << c.what << " #" << i;
       EXPECT_EQ(places[i].id, c.places[i].id) << c.what << " #" << i;
-      EXPECT_EQ(places[i].missing, c.places[i].missing) << c.what << " #" << i;
+      EXPECT_EQ(Lines(places[i].missing.begin(), places[i].missing.end()), c.places[i].missing)
+          << c.what << " #" << i;
     }
   }
 }
