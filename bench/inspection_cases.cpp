@@ -1,6 +1,7 @@
 // --list and --verify --all, run by the command line in this process on a game folder of many items,
 // against the stream tools that read the same bytes: grep counting the ledger's records, and xxhsum
 // taking the same digest (XXH3, 128 bits) of every file the journaled items installed.
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "bench_case.hpp"
 #include "bench_session.hpp"
 #include "core/commands/commands.hpp"
+#include "core/digest.hpp"
 #include "core/window/command_line.hpp"
 #include "inputs.hpp"
 #include "tool_run.hpp"
@@ -28,11 +30,13 @@ constexpr std::size_t kItemFileBytes = 16'000;
 struct InspectionInput {
   fs::path game;
   fs::path output;
+  fs::path fileList;  // the installed files, one a line, for xargs
   std::size_t records = 0;
   std::vector<std::string> installedFiles;  // every file the journaled items wrote
 };
 
 void CheckRuns(const InspectionInput& input);
+void RunXxhsum(const InspectionInput& input);
 
 std::string Named(std::size_t n) { return "Sheet Fighter " + std::to_string(n); }
 
@@ -69,6 +73,10 @@ std::shared_ptr<InspectionInput> MakeInput(const Scale& scale) {
   const std::string older = LedgerText(input->records - items);
   WriteBytes(LedgerFile(input->game),
              older.substr(0, older.size() - 2) + installed.substr(emptyLedger.size() - 2));
+  input->fileList = root / "files.txt";
+  std::string list;
+  for (const std::string& file : input->installedFiles) list.append(file).append("\n");
+  WriteBytes(input->fileList, list);
   CheckRuns(*input);
   SettleDisk();
   return input;
@@ -101,6 +109,13 @@ void CheckRuns(const InspectionInput& input) {
                      std::to_string(input.installedFiles.size() / kItemFiles) + " journaled") !=
              std::string::npos,
          "--list did not list every record");
+  // xxhsum takes the digest the journal keeps: its line for the first file is that digest.
+  RunXxhsum(input);
+  const std::string sums = ReadBytes(input.output);
+  Expect(static_cast<std::size_t>(std::count(sums.begin(), sums.end(), '\n')) == input.installedFiles.size(),
+         "xxhsum did not read every file");
+  Expect(sums.starts_with(DigestText(DigestOf(ReadBytes(input.installedFiles.front()))) + "  "),
+         "xxhsum -H2 took another digest than the journal's");
   RunVerify(input);
   const std::string verified = ReadBytes(input.output);
   Expect(verified.find(
@@ -117,10 +132,10 @@ void RunGrep(const InspectionInput& input) {
          "grep did not count every record");
 }
 
+// Through xargs, as a shell user hands xxhsum more files than one command line holds.
 void RunXxhsum(const InspectionInput& input) {
-  std::vector<std::string> argv = {"xxhsum", "-H2"};
-  argv.insert(argv.end(), input.installedFiles.begin(), input.installedFiles.end());
-  Expect(RunTool(argv, input.output.string()) == 0, "xxhsum failed");
+  Expect(RunTool({"xargs", "-a", input.fileList.string(), "xxhsum", "-H2"}, input.output.string()) == 0,
+         "xxhsum failed");
 }
 
 }  // namespace
