@@ -96,7 +96,8 @@ class Verifier {
     if (place.id) where += ", id " + std::to_string(*place.id);
     Add({TableFile(), place.line, "in table", where}, place.missing.empty() ? Count::kWhole : Count::kNone);
     for (const std::string_view line : place.missing) {
-      Add({TableFile(), 0, "not in table", "a line of the entry of " + item + " is missing: " + std::string(line)},
+      Add({TableFile(), 0, "not in table",
+           "a line of the entry of " + item + " is missing: " + std::string(line)},
           Count::kMissing);
     }
   }
