@@ -148,21 +148,29 @@ class Run {
       if (read.kind == HandlerOutcome::Kind::kFailed) Fail(read.error);
       if (read.kind != HandlerOutcome::Kind::kReturned) return kExitPackageFault;
     }
-    // One line a finding, in a buffer used again for each.
-    std::string line;
+    // One line a finding, put together in a buffer written out a block at a time: a big ledger's tens of
+    // thousands of lines then cost a few writes.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string lines;
+    lines.reserve(kBlock + 1024);
     std::ostream& out = Out();
+    const auto flush = [&] {
+      out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+      lines.clear();
+    };
     const FindingSink print = [&](const FolderFinding& finding) {
-      line.assign(finding.file);
-      std::replace(line.begin(), line.end(), '\\', machine_.separator);
-      if (finding.line > 0) line.append(":").append(std::to_string(finding.line));
-      line.append(": ").append(finding.state).append(": ");
+      const std::size_t start = lines.size();
+      lines.append(finding.file);
+      std::replace(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(), '\\', machine_.separator);
+      if (finding.line > 0) lines.append(":").append(std::to_string(finding.line));
+      lines.append(": ").append(finding.state).append(": ");
       if (finding.text.find('\r') == std::string_view::npos) {
-        line.append(finding.text);
+        lines.append(finding.text);
       } else {
-        line.append(ReplaceAll(finding.text, kCrLf, " "));
+        lines.append(ReplaceAll(finding.text, kCrLf, " "));
       }
-      line.push_back('\n');
-      out.write(line.data(), static_cast<std::streamsize>(line.size()));
+      lines.push_back('\n');
+      if (lines.size() >= kBlock) flush();
     };
     FolderReport report;
     const HandlerOutcome outcome = RunHandler([&] {
@@ -170,6 +178,7 @@ class Run {
                    ? ListItems(session_.fs, gameFolder_, machine_.lockPatience, print)
                    : VerifyItems(session_.fs, gameFolder_, item, machine_.lockPatience, print);
     });
+    flush();
     if (outcome.kind != HandlerOutcome::Kind::kReturned) {
       Fail(outcome.error);
       return kExitFailedUnchanged;
