@@ -11,7 +11,8 @@ enum class Verdict {
   kNotInstalled,      // the item has no record in the folder's ledger
   kAlreadyInstalled,  // the item already has a record in the folder's ledger
   kBusy,              // another installer is at work on the folder
-  kFailed,            // anything else; whether the folder is as it was is told by what was changed
+  kNotWhole,  // --verify: an installed item's file, backup, table entry or record is changed or missing
+  kFailed,    // anything else; whether the folder is as it was is told by what was changed
 };
 
 // What the core tells of the last command beyond its messages.
@@ -28,6 +29,7 @@ inline constexpr int kExitNotApplicable = 3;  // no game folder, or not installe
 inline constexpr int kExitBusy = 4;
 inline constexpr int kExitFailedUnchanged = 5;  // failed; the game folder is as it was
 inline constexpr int kExitFailedChanged = 6;    // failed; the game folder could not be put back entirely
+inline constexpr int kExitNotWhole = 7;         // --verify: something an item installed is changed or missing
 
 // The exit code of a command that ended with `verdict`; a failure leaves the folder as it was unless
 // `leftChanged`.

@@ -1,6 +1,10 @@
 #include "ui/cli/command_runner.hpp"
 
+#include <algorithm>
+
 #include "core/commands/change_recorder.hpp"
+#include "core/commands/item_listing.hpp"
+#include "core/commands/item_verify.hpp"
 #include "core/commands/package_check.hpp"
 #include "core/game_files/game_folder.hpp"
 #include "core/game_files/ledger.hpp"
@@ -31,6 +35,10 @@ const char* CommandName(CommandKind kind) {
       return "--install";
     case CommandKind::kUninstall:
       return "--uninstall";
+    case CommandKind::kList:
+      return "--list";
+    case CommandKind::kVerify:
+      return "--verify";
     case CommandKind::kHelp:
       return "--help";
     case CommandKind::kWindow:
@@ -88,7 +96,10 @@ class Run {
       machine_.err << "Install: --result is for the window of the installer on Windows.\n";
       return kExitUsage;
     }
-    const int code = request_.kind == CommandKind::kCheck ? Check() : Command();
+    const int code = request_.kind == CommandKind::kCheck ? Check()
+                     : request_.kind == CommandKind::kList || request_.kind == CommandKind::kVerify
+                         ? Inspect()
+                         : Command();
     for (const std::string& said : window_.Said()) log_.Add("Said: " + ReplaceAll(said, kCrLf, " / "));
     if (request_.resultFile) WriteResult();
     log_.Finish(CommandName(request_.kind), std::to_string(code));
@@ -122,6 +133,63 @@ class Run {
     Out() << "Package checked: " << Plural(errors, "error") << ", " << Plural(warnings, "warning") << ".\n";
     log_.Add("Findings: " + Plural(errors, "error") + ", " + Plural(warnings, "warning"));
     return errors == 0 ? kExitDone : kExitPackageFault;
+  }
+
+  // --list, --verify: the core's findings on the game folder, which is read and never recovered, so that
+  // neither the start-up sequence nor the lock of a command runs.
+  int Inspect() {
+    if (!ChooseGameFolder()) return kExitNotApplicable;
+    gameFolder_ = window_.Path();
+    log_.Add("Game folder: " + gameFolder_);
+    std::optional<std::string> item;
+    if (request_.kind == CommandKind::kVerify && !request_.all) {
+      // The package's item: its name alone is read.
+      const HandlerOutcome read = RunHandler([&] { item = ReadItemName(session_, programFolder_); });
+      if (read.kind == HandlerOutcome::Kind::kFailed) Fail(read.error);
+      if (read.kind != HandlerOutcome::Kind::kReturned) return kExitPackageFault;
+    }
+    // One line a finding, put together in a buffer written out a block at a time: a big ledger's tens of
+    // thousands of lines then cost a few writes.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string lines;
+    lines.reserve(kBlock + 1024);
+    std::ostream& out = Out();
+    const auto flush = [&] {
+      out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+      lines.clear();
+    };
+    const FindingSink print = [&](const FolderFinding& finding) {
+      const std::size_t start = lines.size();
+      lines.append(finding.file);
+      std::replace(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(), '\\', machine_.separator);
+      if (finding.line > 0) lines.append(":").append(std::to_string(finding.line));
+      lines.append(": ").append(finding.state).append(": ");
+      if (finding.text.find('\r') == std::string_view::npos) {
+        lines.append(finding.text);
+      } else {
+        lines.append(ReplaceAll(finding.text, kCrLf, " "));
+      }
+      lines.push_back('\n');
+      if (lines.size() >= kBlock) flush();
+    };
+    FolderReport report;
+    const HandlerOutcome outcome = RunHandler([&] {
+      report = request_.kind == CommandKind::kList
+                   ? ListItems(session_.fs, gameFolder_, machine_.lockPatience, print)
+                   : VerifyItems(session_.fs, gameFolder_, item, machine_.lockPatience, print);
+    });
+    flush();
+    if (outcome.kind != HandlerOutcome::Kind::kReturned) {
+      Fail(outcome.error);
+      return kExitFailedUnchanged;
+    }
+    if (!report.error.empty()) {
+      machine_.err << report.error << "\n";
+    } else {
+      out << report.summary << "\n";
+      log_.Add(report.summary);
+    }
+    return ExitCodeOf(report.verdict, false);
   }
 
   // --plan, --install, --uninstall: the start-up sequence, the game folder, then the command itself.
