@@ -248,6 +248,39 @@ TEST_F(PlayerMachineTest, BelowProgramFilesTheTableAndTheLedgerOfTheVirtualStore
   RemoveTreeW(Wide(folder));
 }
 
+// A file of the game that the item replaces, of which the game run as the player keeps a copy in its
+// VirtualStore: the install replaces the copy, the uninstall puts the copy's bytes back into it, and the
+// real file in Program Files is never touched. The plan and the check name that copy.
+TEST_F(PlayerMachineTest, BelowProgramFilesAReplacedFileWithAStoreCopyGetsItsCopyBack) {
+  const std::string programFiles = ProgramFilesFolder();
+  ASSERT_FALSE(programFiles.empty());
+  const std::string name = "bnx-replaced-copy-test-" + std::to_string(::GetCurrentProcessId());
+  const std::string folder = programFiles + "\\" + name;
+  MakeGameFolderW(Wide(folder));
+  ASSERT_TRUE(WriteFileW(Wide(folder + "\\sprite\\zed.dat"), "real zed"));
+  TempFolder appData;
+  const std::string stored = "VirtualStore" + folder.substr(2) + "\\";
+  appData.Write(stored + "sprite\\zed.dat", "stored zed");
+  ScopedEnvironment localAppData("LOCALAPPDATA", appData.str());
+  const std::string onGame = " --game \"" + folder + "\"";
+  const std::string named = folder + "\\sprite\\zed.dat: the VirtualStore copy is in use: " + appData.str() +
+                            "\\" + stored + "sprite\\zed.dat";
+
+  for (const char* command : {"--plan", "--check"}) {
+    const std::string printed = PrintedBy(program, command + onGame);
+    EXPECT_NE(printed.find(named), std::string::npos) << command << ": " << printed;
+  }
+  EXPECT_NE(PrintedBy(program, "--install" + onGame).find("successfully installed"), std::string::npos);
+  EXPECT_EQ(appData.Read(stored + "sprite\\zed.dat"), "zed bytes");
+  EXPECT_EQ(ReadFileW(Wide(folder + "\\sprite\\zed.dat")), "real zed");
+
+  const std::string uninstalled = PrintedBy(program, "--uninstall" + onGame);
+  EXPECT_NE(uninstalled.find("Uninstalled"), std::string::npos) << uninstalled;
+  EXPECT_EQ(appData.Read(stored + "sprite\\zed.dat"), "stored zed");
+  EXPECT_EQ(ReadFileW(Wide(folder + "\\sprite\\zed.dat")), "real zed");
+  RemoveTreeW(Wide(folder));
+}
+
 // The text of another process's window in its wide form.
 std::wstring WideTextOf(HWND window) {
   wchar_t text[4096] = {};
