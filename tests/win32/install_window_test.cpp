@@ -158,6 +158,34 @@ TEST_F(InstallWindowTest, InstallThenUninstallGivesBackAGameFolderThatHeldAFileT
   EXPECT_EQ(game.Read("Brawlnix/Data/InstalledItems.txt"), std::string(kHeader) + "\r\n");
 }
 
+// Two windows open on one game folder, as a player who started the installer twice has them: the one whose
+// install succeeded ends as soon as its message is closed, while the other stays open.
+TEST_F(InstallWindowTest, TheWindowWhoseInstallSucceededEndsAtOnceBesideAnotherOne) {
+  TempFolder otherProgram;
+  otherProgram.Write("Files/Config.dat", ConfigOf("pic.bmp"));
+  otherProgram.Write("Files/pic.bmp", testing::kGreenBitmap);
+  otherProgram.Write("Files/zed.dat", "zed bytes");
+  InstallerProcess other(otherProgram.str());
+  ASSERT_NE(other.WaitForWindow(layout::MainWindow()), nullptr) << "the other window never showed";
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr) << "the main window never showed";
+  HWND install = Main(installer, window, "cmdInstall");
+  ASSERT_TRUE(PollUntil([&] { return Enabled(install); }));
+  testing::ClickButton(install);
+  const auto box = installer.WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr) << "no result message";
+  EXPECT_EQ(box.text, "The fighter 'Zed' was successfully installed!");
+  testing::ClickButton(::GetDlgItem(box.window, IDOK));
+
+  DWORD exitCode = 1;
+  EXPECT_TRUE(installer.WaitForExit(exitCode, std::chrono::seconds(10)))
+      << "the program did not end while the other window was open";
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(other.Running());
+  EXPECT_EQ(game.Read("Brawlnix/sprite/zed.dat"), "zed bytes");
+}
+
 TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButtonToTheLinks) {
   InstallerProcess installer(program.str());
   HWND window = installer.WaitForWindow(layout::MainWindow());
