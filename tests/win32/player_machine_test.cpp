@@ -249,6 +249,34 @@ TEST_F(PlayerMachineTest, BelowProgramFilesTheTableAndTheLedgerOfTheVirtualStore
   RemoveTreeW(Wide(folder));
 }
 
+// The game run as the player, with an older installer run as the player too, left the only ledger in the
+// VirtualStore: the install adds its record to that ledger, which keeps the older one.
+TEST_F(PlayerMachineTest, BelowProgramFilesALedgerOnlyTheStoreHoldsKeepsItsRecords) {
+  const std::string programFiles = ProgramFilesFolder();
+  ASSERT_FALSE(programFiles.empty());
+  const std::string name = "bnx-stored-ledger-test-" + std::to_string(::GetCurrentProcessId());
+  const std::string folder = programFiles + "\\" + name;
+  RemoveTreeW(Wide(folder));  // what a run cut short left under this process id, which Wine gives again
+  MakeGameFolderW(Wide(folder));
+  TempFolder appData;
+  const std::string stored = "VirtualStore" + folder.substr(2) + "\\Data\\";
+  const std::string olderLedger =
+      std::string(testing::kLedgerHeader) + "<-------------->\r\nOld\r\n5 old\r\n";
+  appData.Write(stored + "InstalledItems.txt", olderLedger);
+  ScopedEnvironment localAppData("LOCALAPPDATA", appData.str());
+
+  const std::string onGame = " --game \"" + folder + "\"";
+  const std::string plan = PrintedBy(program, "--plan" + onGame);
+  EXPECT_NE(plan.find(folder + "\\Data\\InstalledItems.txt: the VirtualStore copy is in use"),
+            std::string::npos)
+      << plan;
+  EXPECT_NE(PrintedBy(program, "--install" + onGame).find("successfully installed"), std::string::npos);
+  EXPECT_EQ(appData.Read(stored + "InstalledItems.txt"),
+            olderLedger + "<-------------->\r\nZed\r\n2 zed\r\n\r\n");
+  EXPECT_FALSE(ExistsW(Wide(folder + "\\Data\\InstalledItems.txt")));
+  RemoveTreeW(Wide(folder));
+}
+
 // A file of the game that the item replaces, of which the game run as the player keeps a copy in its
 // VirtualStore: the install replaces the copy, the uninstall puts the copy's bytes back into it, and the
 // real file in Program Files is never touched. The plan and the check name that copy.
@@ -257,6 +285,7 @@ TEST_F(PlayerMachineTest, BelowProgramFilesAReplacedFileWithAStoreCopyGetsItsCop
   ASSERT_FALSE(programFiles.empty());
   const std::string name = "bnx-replaced-copy-test-" + std::to_string(::GetCurrentProcessId());
   const std::string folder = programFiles + "\\" + name;
+  RemoveTreeW(Wide(folder));  // what a run cut short left under this process id, which Wine gives again
   MakeGameFolderW(Wide(folder));
   ASSERT_TRUE(WriteFileW(Wide(folder + "\\sprite\\zed.dat"), "real zed"));
   TempFolder appData;
