@@ -318,6 +318,13 @@ TEST(VirtualStoreView, EveryFileSystemCallSeesTheGamesOneView) {
                                                    g.Store("Data\\InstalledItems.lock")) == nullptr);
        },
        "true true"},
+      {"TryLockFile, in a Data folder only the store has",
+       [](SplitGame& g) {
+         g.copies.MakeFolder(g.Store("bg/Data"));
+         const auto held = g.fs.TryLockFile(g.G("bg\\Data\\InstalledItems.lock"));
+         return Text(held != nullptr) + " " + g.Places("bg/Data/InstalledItems.lock");
+       },
+       "true -|"},
       {"LiesInside, a file in both places",
        [](SplitGame& g) { return Text(g.fs.LiesInside(g.G("sprite\\both.dat"), g.G(""))); }, "true"},
   };
