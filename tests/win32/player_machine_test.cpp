@@ -492,14 +492,18 @@ TEST_F(LookAlikeFolderTest, EveryPathOnTheCommandLineTheCodePageCannotHoldIsRefu
       {"--virtual-store", beside,
        L"--install --game " + lookAlikeGame + L" --virtual-store " + q + unheld + q, 1, unheldMarked},
       {"the program's own folder", unheldPackage, L"--install --game " + lookAlikeGame, 2, packageMarked},
+      // Not used when --package names another package and no window runs.
+      {"the program's own folder, with --package naming another", unheldPackage,
+       L"--check --package " + q + lookAlikePackage + q, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const RanW ran = RunProgramW(c.folder, c.arguments, program.str() + "\\err.txt");
     EXPECT_EQ(ran.code, c.code) << ran.err;
+    ::DeleteFileW((c.folder + L"\\Install.exe").c_str());
+    if (c.code == 0) continue;  // the one case whose paths the code page holds
     EXPECT_NE(ran.err.find("'" + c.named + "'"), std::string::npos) << ran.err;
     EXPECT_NE(ran.err.find("code page (1252) cannot hold"), std::string::npos) << ran.err;
-    ::DeleteFileW((c.folder + L"\\Install.exe").c_str());
     ExpectBothUntouched();
   }
 }

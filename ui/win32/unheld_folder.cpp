@@ -41,10 +41,16 @@ std::optional<UnheldPath> FindUnheldPath(const CommandRequest* request, const Pr
       if (std::optional<std::wstring> wide = unheld(*field)) return UnheldPath{role, std::move(*wide)};
     }
   }
-  if (start.unheldProgramFolder) {
-    const bool holdsPackage = request == nullptr || !request->packageFolder;
-    return UnheldPath{holdsPackage ? Role::kPackageFolder : Role::kProgramFolder, *start.unheldProgramFolder};
-  }
+  if (!start.unheldProgramFolder) return std::nullopt;
+  // The program's folder holds the package unless --package names another; the window needs the
+  // program's own file too, to run a change with an administrator's rights. --help and --version need
+  // neither.
+  const bool window = request == nullptr || request->kind == CommandKind::kWindow;
+  const bool holdsPackage = request == nullptr || !request->packageFolder;
+  if (request != nullptr && (request->kind == CommandKind::kHelp || request->kind == CommandKind::kVersion))
+    return std::nullopt;
+  if (holdsPackage) return UnheldPath{Role::kPackageFolder, *start.unheldProgramFolder};
+  if (window) return UnheldPath{Role::kProgramFolder, *start.unheldProgramFolder};
   return std::nullopt;
 }
 

@@ -24,8 +24,9 @@ struct UnheldPath {
 
 // The first such path of the program's start: `request` is what its arguments ask (none for the window on
 // the package beside it). Every entry point asks this before it uses any path: --game, --package,
-// --log, --result, --virtual-store, and the program's own folder, which holds the package unless
-// --package names another.
+// --log, --result, --virtual-store, and the program's own folder where it is used: as the package's,
+// unless --package names another, and by the window, which runs its own file for an administrator's
+// rights.
 std::optional<UnheldPath> FindUnheldPath(const CommandRequest* request, const ProgramStart& start);
 // The message that refuses it, in the words the window uses for a folder.
 std::wstring UnheldPathText(const UnheldPath& unheld);
