@@ -82,6 +82,13 @@ void JournalUninstall::Stage() {
       // Gone with its folder, or not moved at all.
       if (file.trash.empty() || file.trash.find('\\') != std::string::npos) continue;
       const std::string path = InGame(journal_->GameFolder(), file.path);
+      // A file the game reads from Windows' VirtualStore gets its original back in that copy: moving the
+      // copy away would show the file beneath it, which the original would then overwrite.
+      if (fate.action == FileRestore::Action::kPutBack && fs.CopyInUse(path)) {
+        fs.CopyFile(path, TrashPath(*journal_, file.trash));
+        fs.CopyFile(BackupPath(journal_->GameFolder(), *file.OriginalBackup()), path);
+        continue;
+      }
       fs.MoveFile(path, TrashPath(*journal_, file.trash));
       if (fate.action == FileRestore::Action::kPutBack) {
         fs.CopyFile(BackupPath(journal_->GameFolder(), *file.OriginalBackup()), path);

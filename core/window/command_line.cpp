@@ -13,6 +13,24 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// The folder that holds the package folder Files, for a --package value that names the package's own
+// Config.dat ("DIR/Files/Config.dat", as a file manager opens it): DIR. Any other value is the folder.
+std::string PackageFolderOf(const std::string& value) {
+  const auto cut = [](std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos
+               ? std::pair{std::string_view(), path}
+               : std::pair{path.substr(0, separator), path.substr(separator + 1)};
+  };
+  const auto [files, config] = cut(value);
+  if (Lower(config) != "config.dat" || files.empty()) return value;
+  const auto [package, filesName] = cut(files);
+  if (Lower(filesName) != "files") return value;
+  // "Files/Config.dat" given from inside the package's folder: that folder.
+  if (package.empty()) return files.size() == filesName.size() ? "." : std::string(files.substr(0, 1));
+  return std::string(package);
+}
+
 // An argument as a name and, when written "name=value", its value; slash forms become their "--" names.
 struct Argument {
   std::string name;
@@ -77,7 +95,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
         return Refuse("'" + text + "' needs a " + (name == "log" || name == "result" ? "file" : "folder") +
                       " after it");
       }
-      slot = std::move(value);
+      slot = name == "package" ? PackageFolderOf(*value) : std::move(*value);
       continue;
     }
     if (argument->value) return Refuse("'" + text + "' takes no value");

@@ -1,15 +1,20 @@
 #include "ui/cli/command_runner.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "core/commands/change_recorder.hpp"
+#include "core/commands/command_paths.hpp"
 #include "core/commands/item_listing.hpp"
 #include "core/commands/item_verify.hpp"
 #include "core/commands/package_check.hpp"
+#include "core/errors.hpp"
 #include "core/game_files/game_folder.hpp"
+#include "core/game_files/game_lock.hpp"
 #include "core/game_files/ledger.hpp"
 #include "core/game_files/object_table.hpp"
 #include "core/journal/journal.hpp"
+#include "core/package/package_config.hpp"
 #include "core/run/command_outcome.hpp"
 #include "core/run/handler_outcome.hpp"
 #include "core/run/session.hpp"
@@ -270,13 +275,26 @@ class Run {
     return writers;
   }
 
-  // The game's files that are read and written where Windows' virtualization keeps their copies.
+  // The game's files that the install reads and writes where Windows' virtualization keeps their copies:
+  // the table, the ledger, their lock and every file the copy script writes, each once.
   void TellCopiesInUse(const std::string& gameFolder) {
-    for (const std::string& file : {TablePath(gameFolder), LedgerPath(gameFolder)}) {
-      if (const std::optional<std::string> copy = recorder_.CopyInUse(file)) {
-        Out() << Shown(file) << ": the VirtualStore copy is in use: " << Shown(*copy) << "\n";
-        log_.Add("VirtualStore copy: " + *copy);
+    std::vector<std::string> files = {TablePath(gameFolder), LedgerPath(gameFolder), LockPath(gameFolder)};
+    try {
+      const TagCut script = CutTag(RebuildText(machine_.fs.ReadFile(session_.configPath)), "Install");
+      if (script.status == TagCut::Status::kFound) {
+        for (std::string& path :
+             InstallPaths(machine_.fs, script.value, session_.filesPath, gameFolder).writes)
+          files.push_back(std::move(path));
       }
+    } catch (const RuntimeError&) {
+      // A package that cannot be read says so in its own findings; the game's files are named still.
+    }
+    std::set<std::string> told;
+    for (const std::string& file : files) {
+      const std::optional<std::string> copy = recorder_.CopyInUse(file);
+      if (!copy || !told.insert(FoldedPath(*copy)).second) continue;
+      Out() << Shown(file) << ": the VirtualStore copy is in use: " << Shown(*copy) << "\n";
+      log_.Add("VirtualStore copy: " + *copy);
     }
   }
 
