@@ -223,8 +223,21 @@ void ChangeRecorder::MoveFolder(const std::string& from, const std::string& to) 
   changes_.push_back({FileChange::Kind::kFolderCreated, to, std::nullopt});
 }
 
+Digest ChangeRecorder::CopyFileDurably(const std::string& from, const std::string& to) {
+  if (mode_ == Mode::kDryRun) return CopyFileWithDigest(from, to);
+  const bool existed = Exists(to);
+  const Digest digest = inner_.CopyFileDurably(from, to);
+  changes_.push_back(
+      {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+  return digest;
+}
+
 void ChangeRecorder::FlushFolder(const std::string& path) {
   if (mode_ == Mode::kApply) inner_.FlushFolder(path);
+}
+
+void ChangeRecorder::FlushFiles(const std::vector<std::string>& paths) {
+  if (mode_ == Mode::kApply) inner_.FlushFiles(paths);
 }
 
 void ChangeRecorder::NoteWrite(const std::string& path, bool existed, std::string_view before,

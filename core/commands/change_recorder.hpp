@@ -71,7 +71,11 @@ class ChangeRecorder final : public FileSystem {
   bool RemoveFolder(const std::string& path) override;
   void MoveFile(const std::string& from, const std::string& to) override;
   void MoveFolder(const std::string& from, const std::string& to) override;
+  // The durable copy and the flushes pass on as they are, so that a command's write-ahead order is kept
+  // through the recorder; a dry run copies as CopyFileWithDigest and flushes nothing.
+  Digest CopyFileDurably(const std::string& from, const std::string& to) override;
   void FlushFolder(const std::string& path) override;
+  void FlushFiles(const std::vector<std::string>& paths) override;
   WriteAccess CheckWriteAccess(const std::string& path) override { return inner_.CheckWriteAccess(path); }
   std::optional<std::size_t> MaxPathLength() override { return inner_.MaxPathLength(); }
   std::optional<std::string> CopyInUse(const std::string& path) override { return inner_.CopyInUse(path); }

@@ -83,10 +83,35 @@ void JournalUninstall::Stage() {
     for (auto folder = entry_.folders.rbegin(); folder != entry_.folders.rend(); ++folder) {
       fs.RemoveFolder(InGame(journal_->GameFolder(), *folder));
     }
+    MakeStagingDurable();
   } catch (const RuntimeError&) {
     Unstage();
     throw;
   }
+}
+
+void JournalUninstall::MakeStagingDurable() {
+  // The table's and the ledger's writes commit the staging: the files put back, the moves into the trash
+  // and the folders removed, each named in the folders that changed, all flushed in one go before them.
+  std::vector<std::string> paths = {TrashFolder(journal_->GameFolder())};
+  std::unordered_set<std::string> folders;
+  auto folderOf = [&](const std::string& relative) {
+    const std::size_t slash = relative.find_last_of('\\');
+    const std::string folder = slash == std::string::npos
+                                   ? journal_->GameFolder()
+                                   : InGame(journal_->GameFolder(), relative.substr(0, slash));
+    if (folders.insert(FoldedPath(folder)).second) paths.push_back(folder);
+  };
+  for (const auto& [folder, trash] : entry_.moved) folderOf(folder);
+  for (const std::string& folder : entry_.folders) folderOf(folder);
+  for (const FileRestore& fate : fates_) {
+    const JournalFile& file = entry_.files[fate.index];
+    if (file.trash.empty() || file.trash.find('\\') != std::string::npos) continue;
+    folderOf(file.path);
+    if (fate.action == FileRestore::Action::kPutBack)
+      paths.push_back(InGame(journal_->GameFolder(), file.path));
+  }
+  journal_->Files().FlushFiles(paths);
 }
 
 void JournalUninstall::MoveWholeFolders() {
