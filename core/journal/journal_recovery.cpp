@@ -1,6 +1,7 @@
 #include "core/journal/journal_recovery.hpp"
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 #include "core/errors.hpp"
@@ -59,6 +60,32 @@ bool FinishInstall(Journal& journal, JournalEntry entry) {
   return true;
 }
 
+// The table holds every line of the entry's record, as often as the record holds it: the uninstall had
+// not written the table yet.
+bool TableHoldsEntry(FileSystem& fs, const std::string& gameFolder, const JournalEntry& entry) {
+  const std::unique_ptr<FileView> table = fs.ViewFile(TablePath(gameFolder));
+  std::map<std::string, int, std::less<>> left;
+  for (const std::string& line : RecordedLines(entry.entry)) ++left[line];
+  for (const std::string_view line : TableLines(table->Bytes())) {
+    const auto it = left.find(line);
+    if (it != left.end() && it->second > 0 && --it->second == 0) left.erase(it);
+  }
+  return left.empty();
+}
+
+// An uninstall cut short between the table's write and the ledger's: the ledger loses the record as the
+// uninstall would have written it, so that no record stays without its table lines.
+void FinishUninstall(Journal& journal, const JournalEntry& entry) {
+  FileSystem& fs = journal.Files();
+  const std::string ledgerPath = LedgerPath(journal.GameFolder());
+  {
+    const std::unique_ptr<FileView> ledger = fs.ViewFile(ledgerPath);
+    const std::optional<RecordRemoval> removal = RemoveRecord(ledger->Bytes(), entry.name);
+    if (removal) fs.PrepareWrite(ledgerPath, removal->ledger.Pieces())->Commit();
+  }
+  FinishEntry(journal, entry);
+}
+
 }  // namespace
 
 std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& gameFolder) {
@@ -71,9 +98,7 @@ std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& ga
   } catch (const RuntimeError&) {
     return unrestored;
   }
-  bool cutShort = false;
   for (const JournalEntry& entry : entries) {
-    cutShort = cutShort || entry.state != JournalEntry::State::kInstalled;
     try {
       switch (entry.state) {
         case JournalEntry::State::kInstalled:
@@ -85,10 +110,12 @@ std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& ga
           continue;
         }
         case JournalEntry::State::kUninstalling:
-          if (LedgerHoldsEntry(fs, gameFolder, entry)) {
+          if (!LedgerHoldsEntry(fs, gameFolder, entry)) {
+            FinishEntry(journal, entry);
+          } else if (TableHoldsEntry(fs, gameFolder, entry)) {
             UnstageEntry(journal, entry);
           } else {
-            FinishEntry(journal, entry);
+            FinishUninstall(journal, entry);
           }
           continue;
       }
@@ -97,10 +124,11 @@ std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& ga
     }
   }
   try {
-    // The journal's own writes that were cut short with their run.
+    // The journal's own writes that were cut short with their run, whatever the state of its entries: a
+    // run killed while it wrote an entry, a backup or a completed entry leaves its temporary there.
     for (const std::string& folder :
          {JournalFolder(gameFolder), BackupsFolder(gameFolder), TrashFolder(gameFolder)}) {
-      if (cutShort && fs.IsFolder(folder)) fs.RemoveStaleTemporaries(folder);
+      if (fs.IsFolder(folder)) fs.RemoveStaleTemporaries(folder);
     }
     journal.Tidy();
   } catch (const RuntimeError&) {

@@ -192,6 +192,28 @@ void UnstageEntry(Journal& journal, const JournalEntry& entry) {
   journal.Tidy();
 }
 
+namespace {
+
+// Before the trash and the backups go: each file the uninstall puts back holds its backup's bytes (a
+// power cut may have taken them since), and each it deletes is gone (a move undone by one is done again).
+void CheckPutBack(Journal& journal, const JournalFile& file) {
+  FileSystem& fs = journal.Files();
+  const std::string path = InGame(journal.GameFolder(), file.path);
+  if (!file.RestoresFile()) {
+    if (file.written && !fs.DigestFile(TrashPath(journal, file.trash)) && fs.DigestFile(path) == file.written)
+      fs.DeleteFile(path);
+    return;
+  }
+  const Digest original = *file.OriginalBackup();
+  if (fs.DigestFile(path) == original) return;
+  const std::string backup = BackupPath(journal.GameFolder(), original);
+  if (fs.DigestFile(backup) != original)
+    throw RuntimeError("The backup of '" + file.path + "' does not hold its bytes.");
+  fs.CopyFileDurably(backup, path);
+}
+
+}  // namespace
+
 void FinishEntry(Journal& journal, const JournalEntry& entry) {
   FileSystem& fs = journal.Files();
   bool done = true;
@@ -200,6 +222,7 @@ void FinishEntry(Journal& journal, const JournalEntry& entry) {
   for (const JournalFile& file : entry.files) {
     try {
       if (!file.trash.empty()) {
+        CheckPutBack(journal, file);
         fs.DeleteFile(TrashPath(journal, file.trash));
       } else if (JournalEntry* heir = HeirOf(others, entry, file)) {
         // The later item's backup holds this item's file: it now stands for what was there before both.
