@@ -86,7 +86,39 @@ void FinishUninstall(Journal& journal, const JournalEntry& entry) {
   FinishEntry(journal, entry);
 }
 
+enum class Step { kNone, kRollBack, kFinishInstall, kUnstage, kFinishEntry, kFinishUninstall };
+
+// What recovery does with the entry, as the ledger and the table say how far its run got.
+Step StepFor(FileSystem& fs, const std::string& gameFolder, const JournalEntry& entry) {
+  switch (entry.state) {
+    case JournalEntry::State::kInstalled:
+      return Step::kNone;
+    case JournalEntry::State::kCopying:
+      return LedgerWrittenBy(fs, gameFolder, entry) ? Step::kFinishInstall : Step::kRollBack;
+    case JournalEntry::State::kUninstalling:
+      if (!LedgerHoldsEntry(fs, gameFolder, entry)) return Step::kFinishEntry;
+      return TableHoldsEntry(fs, gameFolder, entry) ? Step::kUnstage : Step::kFinishUninstall;
+  }
+  return Step::kNone;
+}
+
 }  // namespace
+
+std::vector<PendingRecovery> PendingRecoveries(FileSystem& fs, const std::string& gameFolder) {
+  std::vector<PendingRecovery> pending;
+  try {
+    if (!fs.IsFolder(JournalFolder(gameFolder))) return pending;
+    for (const JournalEntry& entry : Journal(fs, gameFolder).ReadAll()) {
+      const Step step = StepFor(fs, gameFolder, entry);
+      if (step == Step::kNone) continue;
+      pending.push_back(
+          {entry.name, entry.state == JournalEntry::State::kCopying,
+           step == Step::kFinishInstall || step == Step::kFinishEntry || step == Step::kFinishUninstall});
+    }
+  } catch (const RuntimeError&) {
+  }
+  return pending;
+}
 
 std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& gameFolder) {
   std::vector<std::string> unrestored;
@@ -100,23 +132,25 @@ std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& ga
   }
   for (const JournalEntry& entry : entries) {
     try {
-      switch (entry.state) {
-        case JournalEntry::State::kInstalled:
+      switch (StepFor(fs, gameFolder, entry)) {
+        case Step::kNone:
           continue;
-        case JournalEntry::State::kCopying: {
-          if (LedgerWrittenBy(fs, gameFolder, entry) && FinishInstall(journal, entry)) continue;
+        case Step::kFinishInstall:
+          if (FinishInstall(journal, entry)) continue;
+          [[fallthrough]];
+        case Step::kRollBack: {
           const RollBackResult result = RollBackFiles(journal, entry);
           unrestored.insert(unrestored.end(), result.unrestored.begin(), result.unrestored.end());
           continue;
         }
-        case JournalEntry::State::kUninstalling:
-          if (!LedgerHoldsEntry(fs, gameFolder, entry)) {
-            FinishEntry(journal, entry);
-          } else if (TableHoldsEntry(fs, gameFolder, entry)) {
-            UnstageEntry(journal, entry);
-          } else {
-            FinishUninstall(journal, entry);
-          }
+        case Step::kUnstage:
+          UnstageEntry(journal, entry);
+          continue;
+        case Step::kFinishEntry:
+          FinishEntry(journal, entry);
+          continue;
+        case Step::kFinishUninstall:
+          FinishUninstall(journal, entry);
           continue;
       }
     } catch (const RuntimeError&) {

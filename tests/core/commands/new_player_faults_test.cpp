@@ -354,7 +354,12 @@ TEST_F(NewPlayerFaultsTest, EachCommandCleansTheDataFolderOfDeadRunsOnceItHoldsT
     Restart();
     ASSERT_EQ(RunCommand(command, on).kind, Outcome::kEnded) << LastMessage();
     std::vector<std::string> expected = {"lock", data};
-    if (command == UninstallCommand) expected.insert(expected.end(), journal.begin(), journal.end());
+    if (command == UninstallCommand) {
+      // Recovered first under a lock of its own, then locked again for its changes.
+      expected.insert(expected.end(), journal.begin(), journal.end());
+      expected.insert(expected.end(), {"lock", data});
+      expected.insert(expected.end(), journal.begin(), journal.end());
+    }
     EXPECT_EQ(noting.noted, expected);
   }
 }

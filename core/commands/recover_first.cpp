@@ -1,0 +1,20 @@
+#include "core/commands/recover_first.hpp"
+
+#include "core/game_files/game_lock.hpp"
+#include "core/journal/journal.hpp"
+
+namespace bnx {
+
+void RecoverFirst(Session& session, const std::string& gameFolder) {
+  if (!session.fs.IsFolder(JournalFolder(gameFolder))) return;
+  const auto lock = LockGameFolder(session, gameFolder);
+  RecoverGameFolder(session.fs, gameFolder);
+}
+
+std::string RecoveryNotice(const PendingRecovery& pending, bool done) {
+  return std::string("The ") + (pending.install ? "install" : "uninstall") + " of '" + pending.name +
+         "' that was cut short " + (done ? "was " : "will be ") + (pending.finish ? "finished" : "put back") +
+         " first.";
+}
+
+}  // namespace bnx
