@@ -37,7 +37,7 @@ void SetPackagePaths(Session& session, const std::string& programFolder) {
   session.configPath = session.filesPath + "\\Config.dat";
 }
 
-void RunStartup(Session& session, const std::string& programFolder) {
+void RunStartup(Session& session, const std::string& programFolder, StartupRecovery recovery) {
   WindowOps& window = session.window;
   for (LinkLabel label : {LinkLabel::kCredit, LinkLabel::kAbout, LinkLabel::kEmail, LinkLabel::kWebsite}) {
     window.SetLinkCursor(label);
@@ -49,7 +49,7 @@ void RunStartup(Session& session, const std::string& programFolder) {
   window.SetPath(RememberedFolder(session));
   if (window.Path() == kNoRememberedFolder) DetectGameFolder(session);
   // An install or uninstall cut short in the game folder is put back before anything is shown of it.
-  RecoverAtStart(session, window.Path());
+  if (recovery == StartupRecovery::kShownFolder) RecoverAtStart(session, window.Path());
 
   SetPackagePaths(session, programFolder);
   if (!session.fs.IsOrdinaryFile(session.configPath)) {

@@ -208,6 +208,21 @@ TEST(InterruptedCommands, AReinstallKilledWhileItsEntryIsCompletedKeepsTheOrigin
   ExpectUninstalled(f);
 }
 
+TEST(InterruptedCommands, AnUninstallInAFolderWithAnInstallCutShortPutsItBackFirst) {
+  InstallerFixture f{FighterTags()};
+  Prepare(f);
+  const auto before = testing::SnapshotTree(f.game.path());
+  ASSERT_TRUE(RunKilled(f, InstallCommand, [](const std::string& call, const std::string& path) {
+    return call == "write" && EndsWith(path, "\\data\\installeditems.txt");
+  }));
+  // The folder was typed, not remembered: no start has recovered it.
+  ASSERT_EQ(f.Uninstall(), Outcome::kEnded);
+  EXPECT_NE(f.LastMessage().find("is not installed"), std::string::npos) << f.LastMessage();
+  auto after = testing::SnapshotTree(f.game.path());
+  after.erase("Data/InstalledItems.lock");
+  EXPECT_EQ(after, before);
+}
+
 TEST(InterruptedCommands, TheStartLeavesAFolderWhoseLockIsHeldAsItIs) {
   InstallerFixture f{FighterTags()};
   Prepare(f);
