@@ -182,7 +182,8 @@ void CrashTree::Materialise(const std::filesystem::path& root) const {
 
 std::map<std::string, std::string> CrashTree::Snapshot() const {
   std::map<std::string, std::string> snapshot;
-  for (const auto& [key, node] : nodes) snapshot[node.folder ? node.spelled + "/" : node.spelled] = node.bytes;
+  for (const auto& [key, node] : nodes)
+    snapshot[node.folder ? node.spelled + "/" : node.spelled] = node.bytes;
   return snapshot;
 }
 
@@ -193,7 +194,8 @@ std::string CrashRecorder::Relative(const std::string& path) const {
   return relative;
 }
 
-void CrashRecorder::Add(CrashOp::Kind kind, const std::string& path, const std::string& to, std::string bytes) {
+void CrashRecorder::Add(CrashOp::Kind kind, const std::string& path, const std::string& to,
+                        std::string bytes) {
   const std::string relative = Relative(path);
   if (relative.empty()) return;
   ops.push_back({kind, relative, to.empty() ? std::string() : Relative(to), std::move(bytes)});
@@ -273,10 +275,10 @@ std::vector<CrashTree> CrashStates(const CrashTree& before, const std::vector<Cr
   }
 
   auto callText = [&](std::size_t k) {
-    static const char* kNames[] = {"make folder", "copy",   "write", "delete",
+    static const char* kNames[] = {"make folder",   "copy", "write", "delete",
                                    "remove folder", "move", "flush"};
-    return "call " + std::to_string(k + 1) + " (" + kNames[static_cast<int>(ops[k].kind)] + " " + ops[k].path +
-           (ops[k].to.empty() ? "" : " to " + ops[k].to) + ")";
+    return "call " + std::to_string(k + 1) + " (" + kNames[static_cast<int>(ops[k].kind)] + " " +
+           ops[k].path + (ops[k].to.empty() ? "" : " to " + ops[k].to) + ")";
   };
   for (std::size_t k = 0; k <= ops.size(); ++k) {
     const std::string after = k == 0 ? "before the first call" : "after " + callText(k - 1);

@@ -38,7 +38,7 @@ struct CrashTree {
 // One call of the seam that changes the tree, as the model sees it.
 struct CrashOp {
   enum class Kind {
-    kMakeFolder,  // path
+    kMakeFolder,    // path
     kWriteInPlace,  // path, bytes: a copy, neither atomic nor durable
     kWriteWhole,    // path, bytes: atomic, and durable with its name when it returns
     kDelete,        // path

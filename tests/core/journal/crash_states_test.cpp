@@ -1,8 +1,9 @@
 // A real install (as the command line runs it) and a real uninstall (as the window runs it) of a package
-// of 31 files are recorded call by call through the file-system seam; every state that a kill or a power cut after any call may leave (tests/support/
-// crash_model.hpp) is written out and recovered as the next command recovers it. Each must come back
-// as the folder before the command or after it, byte for byte, journal included: table and ledger
-// whole, every original byte there, no temporary file; and the next install and uninstall must work.
+// of 31 files are recorded call by call through the file-system seam; every state that a kill or a power cut
+// after any call may leave (tests/support/ crash_model.hpp) is written out and recovered as the next command
+// recovers it. Each must come back as the folder before the command or after it, byte for byte, journal
+// included: table and ledger whole, every original byte there, no temporary file; and the next install and
+// uninstall must work.
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
@@ -45,13 +46,16 @@ struct Scenario : InstallerFixture {
   Scenario() : InstallerFixture(FighterTags()) {
     game.Write("sprite/own.dat", "the game's own sprite");
     game.Write("bg/b.bmp", "the game's own background");
-    game.Write("Data/InstalledItems.txt", std::string(testing::kHeader) + "<-------------->\r\nOld\r\n9 old\r\n");
+    game.Write("Data/InstalledItems.txt",
+               std::string(testing::kHeader) + "<-------------->\r\nOld\r\n9 old\r\n");
     testing::Tags tags = FighterTags();
     tags["Install"] =
         "pics , sprite\\pics\r\npics\\more , sprite\\pics\\more\r\nback , bg\r\nzed.dat , sprite\\own.dat";
     run = std::make_unique<InstallerFixture>(*this, "pack", tags);
-    for (int i = 0; i < 21; ++i) run->Package("pics/p" + std::to_string(i) + ".bmp", std::string(40 + i, 'p'));
-    for (int i = 0; i < 7; ++i) run->Package("pics/more/m" + std::to_string(i) + ".bmp", "more " + std::to_string(i));
+    for (int i = 0; i < 21; ++i)
+      run->Package("pics/p" + std::to_string(i) + ".bmp", std::string(40 + i, 'p'));
+    for (int i = 0; i < 7; ++i)
+      run->Package("pics/more/m" + std::to_string(i) + ".bmp", "more " + std::to_string(i));
     run->Package("back/b.bmp", "the item's background");
     run->Package("back/c.bmp", "the item's other background");
     run->Package("zed.dat", "the item's sprite");
@@ -133,8 +137,8 @@ void ExpectEveryStateRecovers(Scenario& s, const CrashTree& before, const std::v
                                       : std::vector{InstallCommand, UninstallCommand}) {
           window.messages.clear();
           window.ended = false;
-          if (testing::RunCommand(command, session).kind != Outcome::kEnded ||
-              window.messages.empty() || window.messages.back().style == kMsgCritical) {
+          if (testing::RunCommand(command, session).kind != Outcome::kEnded || window.messages.empty() ||
+              window.messages.back().style == kMsgCritical) {
             fault = "the next command fails: " + testing::LastMessageOf(window);
             break;
           }
@@ -147,8 +151,10 @@ void ExpectEveryStateRecovers(Scenario& s, const CrashTree& before, const std::v
     ++wrong;
     if (++told <= 8) ADD_FAILURE() << state.how << ": " << fault;
     if (told == 1 && std::getenv("BNX_CRASH_DUMP")) {
-      for (const auto& [path, bytes] : state.Snapshot()) std::cout << "state " << path << " = " << bytes.substr(0, 60) << "\n";
-      for (const auto& [path, bytes] : recovered) std::cout << "recovered " << path << " = " << bytes.substr(0, 60) << "\n";
+      for (const auto& [path, bytes] : state.Snapshot())
+        std::cout << "state " << path << " = " << bytes.substr(0, 60) << "\n";
+      for (const auto& [path, bytes] : recovered)
+        std::cout << "recovered " << path << " = " << bytes.substr(0, 60) << "\n";
     }
   }
   EXPECT_EQ(wrong, 0u) << "of " << states.size() << " states";
@@ -171,8 +177,8 @@ TEST(CrashStates, EveryStateAKillOrAPowerCutLeavesOfAnInstallAndAnUninstallIsRec
   RecordProperty("install_states", static_cast<int>(installStates));
   RecordProperty("uninstall_calls", static_cast<int>(uninstall.size()));
   RecordProperty("uninstall_states", static_cast<int>(uninstallStates));
-  std::cout << "install: " << install.size() << " calls, " << installStates << " states; uninstall: "
-            << uninstall.size() << " calls, " << uninstallStates << " states\n";
+  std::cout << "install: " << install.size() << " calls, " << installStates
+            << " states; uninstall: " << uninstall.size() << " calls, " << uninstallStates << " states\n";
 }
 
 }  // namespace
