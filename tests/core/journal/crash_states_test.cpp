@@ -150,12 +150,6 @@ void ExpectEveryStateRecovers(Scenario& s, const CrashTree& before, const std::v
     if (fault.empty()) continue;
     ++wrong;
     if (++told <= 8) ADD_FAILURE() << state.how << ": " << fault;
-    if (told == 1 && std::getenv("BNX_CRASH_DUMP")) {
-      for (const auto& [path, bytes] : state.Snapshot())
-        std::cout << "state " << path << " = " << bytes.substr(0, 60) << "\n";
-      for (const auto& [path, bytes] : recovered)
-        std::cout << "recovered " << path << " = " << bytes.substr(0, 60) << "\n";
-    }
   }
   EXPECT_EQ(wrong, 0u) << "of " << states.size() << " states";
 }
