@@ -12,7 +12,8 @@ namespace bnx {
 
 // Recovers `gameFolder` holding its lock, when it has a journal (a folder without one has nothing to put
 // back, and is not locked for it). A folder another installer keeps busy is shown and ends the program,
-// as the lock of every command does.
+// as the lock of every command does; one whose lock file this run cannot open is left to the run that
+// may change it.
 void RecoverFirst(Session& session, const std::string& gameFolder);
 
 // What recovery will do (or, `done`, did) with an entry: "The install of 'Zed' that was cut short will be
