@@ -200,7 +200,9 @@ void CheckPutBack(Journal& journal, const JournalFile& file) {
   FileSystem& fs = journal.Files();
   const std::string path = InGame(journal.GameFolder(), file.path);
   if (!file.RestoresFile()) {
-    if (file.written && !fs.DigestFile(TrashPath(journal, file.trash)) && fs.DigestFile(path) == file.written)
+    // Looked at only when the trash lacks it: an uninstall's own finish costs no read of its files.
+    if (file.written && !fs.IsFileEvenHidden(TrashPath(journal, file.trash)) &&
+        fs.DigestFile(path) == file.written)
       fs.DeleteFile(path);
     return;
   }
