@@ -66,6 +66,22 @@ RollBackResult RollBackFiles(Journal& journal, const JournalEntry& entry) {
     } catch (const RuntimeError&) {
     }
   }
+  try {
+    // What was put back is durable before the entry that protects it goes: the files given their
+    // backups' bytes, and the names deleted and removed in their folders.
+    std::vector<std::string> durable = folders;
+    for (const JournalFile& file : entry.files) {
+      if (file.existed) durable.push_back(InGame(journal.GameFolder(), file.path));
+    }
+    for (const std::string& folder : entry.folders) {
+      const std::size_t slash = folder.find_last_of('\\');
+      durable.push_back(slash == std::string::npos ? journal.GameFolder()
+                                                   : InGame(journal.GameFolder(), folder.substr(0, slash)));
+    }
+    fs.FlushFiles(durable);
+  } catch (const RuntimeError&) {
+    result.unrestored.push_back(JournalFolder(journal.GameFolder()).substr(journal.GameFolder().size() + 1));
+  }
   if (result.unrestored.empty()) {
     try {
       // The entry this install superseded goes back into its place.

@@ -1,5 +1,6 @@
 #include "core/journal/journal_uninstall.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 
@@ -184,6 +185,21 @@ void UnstageEntry(Journal& journal, const JournalEntry& entry) {
     const std::string trash = TrashPath(journal, file->trash);
     if (fs.DigestFile(trash)) fs.MoveFile(trash, InGame(journal.GameFolder(), file->path));
   }
+  // Everything back in its place durably before the entry forgets the trash.
+  std::vector<std::string> durable = {TrashFolder(journal.GameFolder())};
+  auto folderOf = [&](const std::string& relative) {
+    const std::size_t slash = relative.find_last_of('\\');
+    durable.push_back(slash == std::string::npos ? journal.GameFolder()
+                                                 : InGame(journal.GameFolder(), relative.substr(0, slash)));
+  };
+  for (const auto& [folder, trash] : entry.moved) folderOf(folder);
+  for (const std::string& folder : entry.folders) folderOf(folder);
+  for (const JournalFile& file : entry.files) {
+    if (!file.trash.empty()) folderOf(file.path);
+  }
+  std::sort(durable.begin(), durable.end());
+  durable.erase(std::unique(durable.begin(), durable.end()), durable.end());
+  fs.FlushFiles(durable);
   JournalEntry back = entry;
   back.state = JournalEntry::State::kInstalled;
   back.moved.clear();

@@ -4,11 +4,13 @@
 // a double that tracks what a power cut could still undo.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/commands/change_recorder.hpp"
+#include "core/game_files/ledger.hpp"
 #include "core/journal/journal.hpp"
 #include "core/journal/journal_recovery.hpp"
 #include "forwarding_file_system.hpp"
@@ -49,6 +51,8 @@ class WriteAheadChecker : public testing::ForwardingFileSystem {
     const std::string folded = FoldedPath(path);
     if (folded.ends_with("\\data\\data.txt") || folded.ends_with("\\data\\installeditems.txt"))
       Check("commit", path, false);
+    // A journal entry rewritten says what the folder holds now: it must hold it durably.
+    if (InJournal(path) && folded.ends_with(".txt")) Check("record", path, false);
     ForwardingFileSystem::WriteFile(path, bytes);
     data_.erase(folded);
   }
@@ -64,8 +68,8 @@ class WriteAheadChecker : public testing::ForwardingFileSystem {
     return removed;
   }
   void MoveFile(const std::string& from, const std::string& to) override {
-    // The earlier entry moved back, or a file taken out of the trash, protects bytes too.
-    if (InJournal(from) && !InJournal(to)) Check("move out", from, false);
+    // The earlier entry moved back into its place records the folder as it is now, as a write would.
+    if (InJournal(to) && FoldedPath(to).ends_with(".txt")) Check("record", to, false);
     ForwardingFileSystem::MoveFile(from, to);
     Moved(from, to);
   }
@@ -136,6 +140,68 @@ std::vector<std::string> Violations(InstallerFixture& f, void (*command)(Session
   EXPECT_EQ(testing::RunCommand(command, session).kind, Outcome::kEnded) << f.LastMessage();
   f.Restart();
   return checker.violations;
+}
+
+// What a kill leaves: the command ends at the call `at` picks, with no handler of its own run.
+struct Killed {};
+class KillingFileSystem : public testing::ForwardingFileSystem {
+ public:
+  KillingFileSystem(FileSystem& inner, std::function<bool(const std::string&)> at)
+      : ForwardingFileSystem(inner), at_(std::move(at)) {}
+  void WriteFile(const std::string& path, std::string_view bytes) override {
+    if (at_(path)) throw Killed{};
+    ForwardingFileSystem::WriteFile(path, bytes);
+  }
+  void DeleteFile(const std::string& path) override {
+    if (at_(path)) throw Killed{};
+    ForwardingFileSystem::DeleteFile(path);
+  }
+
+ private:
+  std::function<bool(const std::string&)> at_;
+};
+
+void RunKilled(InstallerFixture& f, void (*command)(Session&), std::function<bool(const std::string&)> at) {
+  KillingFileSystem killing(f.fs, std::move(at));
+  Session session = f.SessionWith(killing);
+  EXPECT_THROW(command(session), Killed);
+  f.Restart();
+}
+
+TEST(WriteAhead, RecoveryFlushesWhatItPutsBackBeforeItLetsTheCopiesThatProtectItGo) {
+  const auto endsWith = [](std::string end) {
+    return [end](const std::string& path) { return FoldedPath(path).ends_with(end); };
+  };
+  struct Case {
+    const char* what;
+    bool installFirst;  // the item installed before the command that is cut short
+    void (*command)(Session&);
+    std::function<bool(const std::string&)> killAt;
+    const char* zedAfter;  // the replaced game file once recovered
+  } cases[] = {
+      {"an install put back", false, InstallCommand, endsWith("\\data\\installeditems.txt"),
+       "the game's own zed"},
+      {"an uninstall put back", true, UninstallCommand, endsWith("\\data\\data.txt"), "zed bytes"},
+      {"an uninstall finished", true, UninstallCommand,
+       [](const std::string& path) { return FoldedPath(path).find("\\trash\\") != std::string::npos; },
+       "the game's own zed"},
+  };
+  for (const Case& c : cases) {
+    InstallerFixture f{FighterTags()};
+    Prepare(f);
+    if (c.installFirst) {
+      ASSERT_EQ(f.Install(), Outcome::kEnded);
+      f.Restart();
+    }
+    RunKilled(f, c.command, c.killAt);
+    // A power cut took the bytes of the file put back (or never let them reach the disk).
+    if (c.installFirst && !LedgerHoldsRecord(f.fs, f.game.str(), "Zed")) f.game.Write("sprite/zed.dat", "");
+    WriteAheadChecker checker(f.fs, f.game.str());
+    EXPECT_TRUE(RecoverGameFolder(checker, f.game.str()).empty()) << c.what;
+    EXPECT_EQ(checker.violations, std::vector<std::string>{}) << c.what;
+    EXPECT_FALSE(HasUnfinishedEntry(f.fs, f.game.str())) << c.what;
+    EXPECT_EQ(f.game.Read("sprite/zed.dat"), c.zedAfter) << c.what;
+  }
 }
 
 TEST(WriteAhead, InstallAndUninstallFlushWhatTheyCommitBeforeTheCommit) {
