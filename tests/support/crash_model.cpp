@@ -248,6 +248,12 @@ void CrashRecorder::FlushFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) Add(CrashOp::Kind::kFlush, path);
 }
 
+CrashTree AfterCalls(const CrashTree& before, const std::vector<CrashOp>& ops, std::size_t count) {
+  CrashTree tree = before;
+  for (std::size_t i = 0; i < count && i < ops.size(); ++i) Apply(tree, ops[i]);
+  return tree;
+}
+
 std::vector<CrashTree> CrashStates(const CrashTree& before, const std::vector<CrashOp>& ops,
                                    std::string (*temporaryName)(const std::string& name)) {
   States states;

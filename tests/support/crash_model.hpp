@@ -74,6 +74,9 @@ class CrashRecorder : public ForwardingFileSystem {
   std::string prefix_;
 };
 
+// The tree after the first `count` calls, each carried out whole.
+CrashTree AfterCalls(const CrashTree& before, const std::vector<CrashOp>& ops, std::size_t count);
+
 // Every distinct state that a kill (the calls up to one, the last of them perhaps cut short) or a power
 // cut after any call leaves: on ext4 with data=ordered and delayed allocation (the folder names in the
 // order made, up to a point no earlier than the last flush; the bytes of files not flushed whole, lost or

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
+#include <tuple>
 #include <unordered_map>
 
 #include "core/commands/change_recorder.hpp"
@@ -99,11 +100,19 @@ std::string Fault(const Tree& recovered, const Tree& before, const Tree& after, 
   return "a file of the finished command is missing";
 }
 
-// Every state the command's calls may leave, recovered; at most a few faults are told in full.
-void ExpectEveryStateRecovers(Scenario& s, const CrashTree& before, const std::vector<testing::CrashOp>& ops,
-                              const CrashTree& after, const Tree& original, std::size_t* tried) {
-  const std::vector<CrashTree> states = testing::CrashStates(before, ops, DeadTemporary);
-  *tried = states.size();
+// Recovers the folder as a command recovers it first: under its lock, which also clears the Data folder.
+void RecoverAsACommand(FileSystem& fs, const std::string& folder) {
+  testing::RecordingWindow window;
+  testing::MemorySettings settings;
+  Session session{window, fs, settings, {}, {}, {}};
+  const auto lock = LockGameFolder(session, folder);
+  RecoverGameFolder(fs, folder);
+}
+
+// Each state, recovered, must be the folder before the command or after it, and let the next install and
+// uninstall work; at most a few faults are told in full.
+void ExpectEveryStateRecovers(Scenario& s, const std::vector<CrashTree>& states, const CrashTree& before,
+                              const CrashTree& after, const Tree& original) {
   const testing::TempFolder scratch;
   const std::filesystem::path folder = scratch.path() / "game";
   const Tree beforeTree = before.Snapshot(), afterTree = after.Snapshot();
@@ -119,11 +128,7 @@ void ExpectEveryStateRecovers(Scenario& s, const CrashTree& before, const std::v
     testing::MemorySettings settings;
     testing::NativeFileSystem fs;
     Session session{window, fs, settings, {}, s.run->session.filesPath, s.run->session.configPath};
-    // As a command recovers the folder first: under its lock, which also clears the Data folder.
-    {
-      const auto lock = LockGameFolder(session, folder.string());
-      RecoverGameFolder(fs, folder.string());
-    }
+    RecoverAsACommand(fs, folder.string());
     const Tree recovered = WithoutLock(testing::SnapshotTree(folder));
     std::string fault = Fault(recovered, beforeTree, afterTree, original);
     if (fault.empty()) {
@@ -164,15 +169,39 @@ TEST(CrashStates, EveryStateAKillOrAPowerCutLeavesOfAnInstallAndAnUninstallIsRec
   ASSERT_GT(install.size(), 31u);
   ASSERT_EQ(s.game.Read("sprite/own.dat"), "the game's own sprite");
 
-  std::size_t installStates = 0, uninstallStates = 0;
-  ExpectEveryStateRecovers(s, original, install, installed, original.Snapshot(), &installStates);
-  ExpectEveryStateRecovers(s, installed, uninstall, uninstalled, original.Snapshot(), &uninstallStates);
-  RecordProperty("install_calls", static_cast<int>(install.size()));
-  RecordProperty("install_states", static_cast<int>(installStates));
-  RecordProperty("uninstall_calls", static_cast<int>(uninstall.size()));
-  RecordProperty("uninstall_states", static_cast<int>(uninstallStates));
-  std::cout << "install: " << install.size() << " calls, " << installStates
-            << " states; uninstall: " << uninstall.size() << " calls, " << uninstallStates << " states\n";
+  const auto installStates = testing::CrashStates(original, install, DeadTemporary);
+  const auto uninstallStates = testing::CrashStates(installed, uninstall, DeadTemporary);
+  ExpectEveryStateRecovers(s, installStates, original, installed, original.Snapshot());
+  ExpectEveryStateRecovers(s, uninstallStates, installed, uninstalled, original.Snapshot());
+  std::cout << "install: " << install.size() << " calls, " << installStates.size()
+            << " states; uninstall: " << uninstall.size() << " calls, " << uninstallStates.size()
+            << " states\n";
+
+  // The recovery itself cut short, at any of its calls, of a command killed around its commit: the
+  // recovery of that is recovered again.
+  std::size_t recoveries = 0, recoveryStates = 0;
+  for (const auto& [ops, before, after] :
+       {std::tuple{&install, &original, &installed}, std::tuple{&uninstall, &installed, &uninstalled}}) {
+    for (std::size_t call = 0; call < ops->size(); ++call) {
+      const testing::CrashOp& op = (*ops)[call];
+      const bool commit = op.kind == testing::CrashOp::Kind::kWriteWhole &&
+                          (op.path == "Data/Data.txt" || op.path == "Data/InstalledItems.txt");
+      if (!commit) continue;
+      for (const std::size_t done : {call, call + 1}) {
+        const CrashTree cut = testing::AfterCalls(*before, *ops, done);
+        const testing::TempFolder scratch;
+        cut.Materialise(scratch.path());
+        testing::CrashRecorder recorder(s.fs, scratch.str());
+        RecoverAsACommand(recorder, scratch.str());
+        const auto states = testing::CrashStates(cut, recorder.ops, DeadTemporary);
+        ExpectEveryStateRecovers(s, states, *before, *after, original.Snapshot());
+        ++recoveries;
+        recoveryStates += states.size();
+      }
+    }
+  }
+  EXPECT_EQ(recoveries, 8u);  // before and after each of the table's and the ledger's writes, twice
+  std::cout << "recoveries cut short: " << recoveries << ", " << recoveryStates << " states\n";
 }
 
 }  // namespace
