@@ -1,6 +1,8 @@
 // The copy script of a big package (sprite sheets in folder lines, pictures in file lines), as the install
-// carries it out with its journal and a digest of every copy, against one cp of the same files into a
-// fresh folder; and the uninstall of those files, each checked against its digest, against one rm -r.
+// carries it out with its journal and a digest of every copy, all made durable before the commit,
+// against one cp of the same files into a fresh folder and a flush of its file system (sync -f); and the
+// uninstall of those files, each checked against its digest, made durable before its commit, against one
+// rm -r and the same flush.
 #include <memory>
 #include <variant>
 
@@ -115,13 +117,14 @@ void RegisterCopyCases() {
         },
         repetitions);
     Register(
-        "install_copy/cp/" + scale.label,
+        "install_copy/cp_sync/" + scale.label,
         [=](benchmark::State& state) {
           fs::path destination;
           TimeEach(
               state, [&] { destination = FreshTarget(input(), "copy-cp") / "game"; },
               [&] {
                 Expect(RunTool({"cp", "-R", input().files.string(), destination.string()}) == 0, "cp failed");
+                Expect(RunTool({"sync", "-f", destination.string()}) == 0, "sync failed");
               });
           CheckCopied(input(), destination);
         },
@@ -144,7 +147,7 @@ void RegisterCopyCases() {
         },
         repetitions);
     Register(
-        "uninstall_files/rm/" + scale.label,
+        "uninstall_files/rm_sync/" + scale.label,
         [=](benchmark::State& state) {
           fs::path copied;
           TimeEach(
@@ -156,6 +159,7 @@ void RegisterCopyCases() {
               },
               [&] {
                 Expect(RunTool({"rm", "-r", copied.string()}) == 0, "rm failed");
+                Expect(RunTool({"sync", "-f", copied.parent_path().string()}) == 0, "sync failed");
               });
         },
         repetitions);

@@ -58,6 +58,12 @@ Digest FileSystem::CopyFileDurably(const std::string& from, const std::string& t
   return CopyFileWithDigest(from, to);
 }
 
+void FileSystem::FlushFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (IsFolder(path)) FlushFolder(path);
+  }
+}
+
 std::optional<Digest> FileSystem::DigestFile(const std::string& path) {
   if (IsFolder(path)) return std::nullopt;
   std::string bytes;

@@ -115,6 +115,11 @@ class FileSystem {
   // Makes the names made, moved and removed in a folder durable, where the platform needs it apart from
   // the files themselves. By default nothing.
   virtual void FlushFolder(const std::string& path) { (void)path; }
+  // Makes durable, in one go where the platform can, the bytes of each file and the names in each folder
+  // that `paths` name: what a commit point needs of many copies at once, without a round trip to the
+  // disk for each. A path that is not there is skipped; a flush that fails raises RuntimeError. By
+  // default FlushFolder of each folder, for file systems whose files need no flush of their own.
+  virtual void FlushFiles(const std::vector<std::string>& paths);
   // The whole content of a file, as bytes.
   virtual std::string ReadFile(const std::string& path) = 0;
   // Replaces the whole content of a file, or creates it, so that a reader sees either the old bytes

@@ -35,6 +35,7 @@ class PosixFileSystem final : public FileSystem {
   void MoveFile(const std::string& from, const std::string& to) override;
   void MoveFolder(const std::string& from, const std::string& to) override;
   void FlushFolder(const std::string& path) override;
+  void FlushFiles(const std::vector<std::string>& paths) override;
   std::string ReadFile(const std::string& path) override;
   void WriteFile(const std::string& path, std::string_view bytes) override;
   std::unique_ptr<FileView> ViewFile(const std::string& path) override;

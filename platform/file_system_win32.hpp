@@ -61,6 +61,7 @@ class Win32FileSystem final : public FileSystem {
   void CreateFolder(const std::string& path) override;
   void CopyFile(const std::string& from, const std::string& to) override;
   Digest CopyFileDurably(const std::string& from, const std::string& to) override;
+  void FlushFiles(const std::vector<std::string>& paths) override;
   std::optional<Digest> DigestFile(const std::string& path) override;
   void DeleteFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;

@@ -10,8 +10,8 @@ import sys
 
 # case: (input at scale 1, baseline, target ratio)
 CASES = {
-    "install_copy": ("2,000 files, 100 MB, 20 folder + 100 file lines", "cp -R", 1.2),
-    "uninstall_files": ("the same 2,000 files, none changed", "rm -r", 1.5),
+    "install_copy": ("2,000 files, 100 MB, 20 folder + 100 file lines", "cp -R + sync -f", 1.2),
+    "uninstall_files": ("the same 2,000 files, none changed", "rm -r + sync -f", 1.5),
     "table_insert": ("Data.txt of 100,000 lines", "sed -i", 1.0),
     "table_remove": ("the same table, a record of 3 lines", "grep -vxF + mv", 1.0),
     "installed_check": ("ledger of 10,000 records", "grep -cxF", 1.5),

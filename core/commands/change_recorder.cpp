@@ -31,16 +31,16 @@ class ChangeRecorder::RecordedWrite final : public PreparedWrite {
       : recorder_(recorder), path_(std::move(path)), pieces_(std::move(pieces)), inner_(std::move(inner)) {}
 
   void Commit() override {
-    const bool existed = recorder_.inner_.IsOrdinaryFile(path_) || recorder_.CreatedHere(path_);
+    const bool existed = recorder_.IsOrdinaryFile(path_);
     std::unique_ptr<FileView> before;
     std::string after;
-    if (recorder_.withLines_) {
-      // The old bytes are looked at before the new ones take their place.
-      if (existed && !recorder_.CreatedHere(path_)) before = recorder_.inner_.ViewFile(path_);
-      after = Joined(pieces_);
-    }
+    const bool dry = recorder_.mode_ == Mode::kDryRun;
+    if (recorder_.withLines_ || dry) after = Joined(pieces_);
+    // The old bytes are looked at before the new ones take their place.
+    if (recorder_.withLines_ && existed) before = recorder_.ViewFile(path_);
     if (inner_) inner_->Commit();
     recorder_.NoteWrite(path_, existed, before ? before->Bytes() : std::string_view(), after);
+    if (dry) recorder_.dry_.WriteFile(path_, std::move(after));
   }
 
  private:
@@ -51,7 +51,7 @@ class ChangeRecorder::RecordedWrite final : public PreparedWrite {
 };
 
 ChangeRecorder::ChangeRecorder(FileSystem& inner, Mode mode, bool withLines)
-    : inner_(inner), mode_(mode), withLines_(withLines) {}
+    : inner_(inner), mode_(mode), withLines_(withLines), dry_(inner) {}
 
 std::vector<FileChange> ChangeRecorder::Left() const {
   std::vector<FileChange> left;
@@ -72,17 +72,12 @@ std::vector<FileChange> ChangeRecorder::Left() const {
   return left;
 }
 
-bool ChangeRecorder::Exists(const std::string& path) {
-  return dryFolders_.contains(path) || dryFiles_.contains(path) || inner_.Exists(path);
-}
+// Outside a dry run the overlay holds nothing and passes every question on.
+bool ChangeRecorder::Exists(const std::string& path) { return dry_.Exists(path); }
 
-bool ChangeRecorder::IsOrdinaryFile(const std::string& path) {
-  return dryFiles_.contains(path) || inner_.IsOrdinaryFile(path);
-}
+bool ChangeRecorder::IsOrdinaryFile(const std::string& path) { return dry_.IsOrdinaryFile(path); }
 
-bool ChangeRecorder::IsFileEvenHidden(const std::string& path) {
-  return dryFiles_.contains(path) || inner_.IsFileEvenHidden(path);
-}
+bool ChangeRecorder::IsFileEvenHidden(const std::string& path) { return dry_.IsFileEvenHidden(path); }
 
 void ChangeRecorder::ProbeWrite(const std::string& path) { inner_.ProbeWrite(path); }
 
@@ -96,20 +91,18 @@ void ChangeRecorder::RemoveStaleTemporaries(const std::string& folder) {
   if (mode_ == Mode::kApply) inner_.RemoveStaleTemporaries(folder);
 }
 
-bool ChangeRecorder::IsFolder(const std::string& path) {
-  return dryFolders_.contains(path) || inner_.IsFolder(path);
-}
+bool ChangeRecorder::IsFolder(const std::string& path) { return dry_.IsFolder(path); }
 
 std::vector<std::string> ChangeRecorder::ListEntries(const std::string& folder) {
-  return inner_.ListEntries(folder);
+  return mode_ == Mode::kDryRun ? dry_.List(folder, true) : inner_.ListEntries(folder);
 }
 
 std::vector<std::string> ChangeRecorder::ListFiles(const std::string& folder) {
-  return inner_.ListFiles(folder);
+  return mode_ == Mode::kDryRun ? dry_.List(folder, false) : inner_.ListFiles(folder);
 }
 
 std::vector<std::string> ChangeRecorder::ListHidden(const std::string& folder) {
-  return inner_.ListHidden(folder);
+  return mode_ == Mode::kDryRun ? dry_.ListHidden(folder) : inner_.ListHidden(folder);
 }
 
 void ChangeRecorder::CreateFolder(const std::string& path) {
@@ -118,7 +111,7 @@ void ChangeRecorder::CreateFolder(const std::string& path) {
   } else {
     if (!IsFolder(ParentOf(path)))
       throw RuntimeError("Cannot create the folder " + path + ": its parent is missing.");
-    dryFolders_.insert(path);
+    dry_.MakeFolder(path);
   }
   changes_.push_back({FileChange::Kind::kFolderCreated, path, std::nullopt});
 }
@@ -129,21 +122,25 @@ void ChangeRecorder::CopyFile(const std::string& from, const std::string& to) {
     inner_.CopyFile(from, to);
   } else {
     // What would make the copy fail: no file to copy, or no folder to hold the copy.
-    if (!inner_.IsOrdinaryFile(from)) throw RuntimeError("Cannot copy " + from + ": there is no such file.");
+    if (!IsFileEvenHidden(from)) throw RuntimeError("Cannot copy " + from + ": there is no such file.");
     if (!IsFolder(ParentOf(to))) throw RuntimeError("Cannot copy to " + to + ": its folder is missing.");
     if (IsFolder(to)) throw RuntimeError("Cannot copy to " + to + ": a folder of that name is there.");
-    dryFiles_.insert(to);
+    dry_.CopyFile(from, to, std::nullopt);
   }
   changes_.push_back(
       {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
 }
 
-std::string ChangeRecorder::ReadFile(const std::string& path) { return inner_.ReadFile(path); }
+std::string ChangeRecorder::ReadFile(const std::string& path) { return dry_.ReadFile(path); }
 
 void ChangeRecorder::WriteFile(const std::string& path, std::string_view bytes) {
   const bool existed = IsOrdinaryFile(path);
   const bool restoring = Written(path);
-  if (mode_ == Mode::kApply) inner_.WriteFile(path, bytes);
+  if (mode_ == Mode::kApply) {
+    inner_.WriteFile(path, bytes);
+  } else {
+    dry_.WriteFile(path, std::string(bytes));
+  }
   if (restoring) {
     changes_.push_back({FileChange::Kind::kFileRestored, path, std::nullopt});
   } else {
@@ -151,7 +148,12 @@ void ChangeRecorder::WriteFile(const std::string& path, std::string_view bytes) 
   }
 }
 
-std::unique_ptr<FileView> ChangeRecorder::ViewFile(const std::string& path) { return inner_.ViewFile(path); }
+std::unique_ptr<FileView> ChangeRecorder::ViewFile(const std::string& path) {
+  // A file the dry run wrote is read through it; any other as the machine maps it.
+  const DryOverlay::Place place = dry_.Find(path);
+  if (place.kind == DryOverlay::Place::Kind::kInner) return inner_.ViewFile(place.innerPath);
+  return FileSystem::ViewFile(path);
+}
 
 std::unique_ptr<PreparedWrite> ChangeRecorder::PrepareWrite(const std::string& path,
                                                             std::vector<std::string_view> pieces) {
@@ -174,29 +176,25 @@ Digest ChangeRecorder::CopyFileWithDigest(const std::string& from, const std::st
     return digest;
   }
   CopyFile(from, to);
-  const Digest digest = DigestOf(inner_.ReadFile(from));
-  dryDigests_[to] = digest;
-  return digest;
+  const std::optional<Digest> digest = DigestFile(from);
+  if (!digest) throw RuntimeError("Cannot copy " + from + ": there is no such file.");
+  dry_.CopyFile(from, to, digest);
+  return *digest;
 }
 
-std::optional<Digest> ChangeRecorder::DigestFile(const std::string& path) {
-  if (const auto dry = dryDigests_.find(path); dry != dryDigests_.end()) return dry->second;
-  if (dryFiles_.contains(path)) return std::nullopt;
-  return inner_.DigestFile(path);
-}
+std::optional<Digest> ChangeRecorder::DigestFile(const std::string& path) { return dry_.DigestFile(path); }
 
 void ChangeRecorder::DeleteFile(const std::string& path) {
   if (mode_ == Mode::kApply) {
     inner_.DeleteFile(path);
   } else {
-    dryFiles_.erase(path);
-    dryDigests_.erase(path);
+    dry_.Delete(path);
   }
   changes_.push_back({FileChange::Kind::kFileDeleted, path, std::nullopt});
 }
 
 bool ChangeRecorder::RemoveFolder(const std::string& path) {
-  const bool removed = mode_ == Mode::kApply ? inner_.RemoveFolder(path) : dryFolders_.erase(path) != 0;
+  const bool removed = mode_ == Mode::kApply ? inner_.RemoveFolder(path) : dry_.RemoveFolder(path);
   if (removed) changes_.push_back({FileChange::Kind::kFolderRemoved, path, std::nullopt});
   return removed;
 }
@@ -206,7 +204,7 @@ void ChangeRecorder::MoveFile(const std::string& from, const std::string& to) {
   if (mode_ == Mode::kApply) {
     inner_.MoveFile(from, to);
   } else {
-    dryFiles_.insert(to);
+    dry_.Move(from, to);
   }
   changes_.push_back({FileChange::Kind::kFileDeleted, from, std::nullopt});
   changes_.push_back(
@@ -217,14 +215,27 @@ void ChangeRecorder::MoveFolder(const std::string& from, const std::string& to) 
   if (mode_ == Mode::kApply) {
     inner_.MoveFolder(from, to);
   } else {
-    dryFolders_.insert(to);
+    dry_.Move(from, to);
   }
   changes_.push_back({FileChange::Kind::kFolderRemoved, from, std::nullopt});
   changes_.push_back({FileChange::Kind::kFolderCreated, to, std::nullopt});
 }
 
+Digest ChangeRecorder::CopyFileDurably(const std::string& from, const std::string& to) {
+  if (mode_ == Mode::kDryRun) return CopyFileWithDigest(from, to);
+  const bool existed = Exists(to);
+  const Digest digest = inner_.CopyFileDurably(from, to);
+  changes_.push_back(
+      {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+  return digest;
+}
+
 void ChangeRecorder::FlushFolder(const std::string& path) {
   if (mode_ == Mode::kApply) inner_.FlushFolder(path);
+}
+
+void ChangeRecorder::FlushFiles(const std::vector<std::string>& paths) {
+  if (mode_ == Mode::kApply) inner_.FlushFiles(paths);
 }
 
 void ChangeRecorder::NoteWrite(const std::string& path, bool existed, std::string_view before,
@@ -232,7 +243,6 @@ void ChangeRecorder::NoteWrite(const std::string& path, bool existed, std::strin
   FileChange change{existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, path,
                     std::nullopt};
   if (withLines_) change.lines = ChangedLines(before, after);
-  if (mode_ == Mode::kDryRun) dryFiles_.insert(path);
   changes_.push_back(std::move(change));
 }
 
@@ -241,7 +251,5 @@ bool ChangeRecorder::Written(const std::string& path) const {
     return change.path == path && change.kind != FileChange::Kind::kFolderCreated;
   });
 }
-
-bool ChangeRecorder::CreatedHere(const std::string& path) const { return dryFiles_.contains(path); }
 
 }  // namespace bnx

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "core/commands/dry_overlay.hpp"
 #include "core/file_system.hpp"
 #include "core/text/line_changes.hpp"
 
@@ -30,7 +29,8 @@ struct FileChange {
 // A file system that passes every call on to another and notes each change made through it, so that a
 // front-end can tell what a command did, or what is left of a command that failed. In a dry run the
 // changes are noted and not made: the command runs as it would, against the files as they are, and
-// what it would change is all that comes of it (no lock file is taken either).
+// what it would change is all that comes of it (no lock file is taken either). A dry run sees its own
+// changes (core/commands/dry_overlay.hpp).
 class ChangeRecorder final : public FileSystem {
  public:
   enum class Mode { kApply, kDryRun };
@@ -40,6 +40,9 @@ class ChangeRecorder final : public FileSystem {
   const std::vector<FileChange>& Changes() const { return changes_; }
   // The changes that stand: every folder created and every file written that was not put back since.
   std::vector<FileChange> Left() const;
+  // Forgets the changes noted so far; a dry run goes on from the files as they left them (so that a
+  // command is planned from the state a recovery run before it leaves, without the recovery's changes).
+  void ForgetChanges() { changes_.clear(); }
 
   bool Exists(const std::string& path) override;
   bool IsOrdinaryFile(const std::string& path) override;
@@ -64,14 +67,18 @@ class ChangeRecorder final : public FileSystem {
   void RemoveStaleTemporaries(const std::string& folder) override;
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;
   // The journal's primitives. A dry run gives the digest of the source as that of the copy it would
-  // make, and deletes, moves and removes only what it would have made itself.
+  // make.
   Digest CopyFileWithDigest(const std::string& from, const std::string& to) override;
   std::optional<Digest> DigestFile(const std::string& path) override;
   void DeleteFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   void MoveFile(const std::string& from, const std::string& to) override;
   void MoveFolder(const std::string& from, const std::string& to) override;
+  // The durable copy and the flushes pass on as they are, so that a command's write-ahead order is kept
+  // through the recorder; a dry run copies as CopyFileWithDigest and flushes nothing.
+  Digest CopyFileDurably(const std::string& from, const std::string& to) override;
   void FlushFolder(const std::string& path) override;
+  void FlushFiles(const std::vector<std::string>& paths) override;
   WriteAccess CheckWriteAccess(const std::string& path) override { return inner_.CheckWriteAccess(path); }
   std::optional<std::size_t> MaxPathLength() override { return inner_.MaxPathLength(); }
   std::optional<std::string> CopyInUse(const std::string& path) override { return inner_.CopyInUse(path); }
@@ -81,16 +88,13 @@ class ChangeRecorder final : public FileSystem {
   // Notes a whole file written, created or replaced; `after` is looked at only with `withLines`.
   void NoteWrite(const std::string& path, bool existed, std::string_view before, std::string_view after);
   bool Written(const std::string& path) const;
-  bool CreatedHere(const std::string& path) const;
 
   FileSystem& inner_;
   Mode mode_;
   bool withLines_;
   std::vector<FileChange> changes_;
-  // What a dry run has made so far, as the later steps of the command would find it.
-  std::set<std::string> dryFolders_;
-  std::set<std::string> dryFiles_;
-  std::map<std::string, Digest> dryDigests_;
+  // What a dry run has changed so far, as the later steps of the command would find it.
+  DryOverlay dry_;
 };
 
 }  // namespace bnx

@@ -10,6 +10,7 @@
 #include "core/commands/install_preflight.hpp"
 #include "core/commands/own_files.hpp"
 #include "core/commands/path_limit.hpp"
+#include "core/commands/recover_first.hpp"
 #include "core/commands/result_message.hpp"
 #include "core/digest.hpp"
 #include "core/errors.hpp"
@@ -188,6 +189,8 @@ void InstallCommand(Session& session) {
     session.report.verdict = Verdict::kNoGameFolder;
     return;
   }
+  // Checked and planned on the folder as a run cut short there leaves it once put back or finished.
+  RecoverFirst(session, gameFolder);
 
   // Everything that can fail without writing is checked before the first change to the game folder;
   // planning the table and the ledger is their check.
@@ -216,7 +219,7 @@ void InstallCommand(Session& session) {
     // Another installer at work on the folder could otherwise lose this entry, or this one its own. The
     // lock is taken before the first change, so that a busy folder is reported with nothing changed.
     const auto lock = LockGameFolder(session, gameFolder);
-    // An install or uninstall cut short in this folder is put back first.
+    // An install or uninstall cut short in this folder by another run since is put back first.
     RecoverGameFolder(session.fs, gameFolder);
     // Another window of the installer may have installed the item while this one waited.
     if (LedgerHoldsRecord(session.fs, gameFolder, package.name))

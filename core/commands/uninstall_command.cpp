@@ -7,6 +7,7 @@
 #include "core/commands/commands.hpp"
 #include "core/commands/elevation.hpp"
 #include "core/commands/path_limit.hpp"
+#include "core/commands/recover_first.hpp"
 #include "core/commands/result_message.hpp"
 #include "core/errors.hpp"
 #include "core/game_files/game_lock.hpp"
@@ -43,6 +44,8 @@ void CheckInstalled(Session& session, const std::string& gameFolder, const std::
 void UninstallCommand(Session& session) {
   const std::string gameFolder = session.window.Path();
   const std::string name = session.window.Name();
+  // An install cut short here is no installed item, and leaves files that only recovery takes away.
+  RecoverFirst(session, gameFolder);
   CheckInstalled(session, gameFolder, name);
 
   // The item type words the message; a value that cannot be read is reported before anything changes.
@@ -55,7 +58,7 @@ void UninstallCommand(Session& session) {
   {
     // Another installer at work on the folder could otherwise lose its record, or bring this one back.
     const auto lock = LockGameFolder(session, gameFolder);
-    // An install or uninstall cut short in this folder is put back first.
+    // An install or uninstall cut short in this folder by another run since is put back first.
     RecoverGameFolder(session.fs, gameFolder);
     // Found again, since another installer may have changed the ledger since.
     const std::string ledgerPath = LedgerPath(gameFolder);

@@ -41,6 +41,7 @@ class ConfinedFileSystem final : public FileSystem {
   std::optional<std::string> CopyInUse(const std::string& path) override { return inner_.CopyInUse(path); }
   std::optional<std::size_t> MaxPathLength() override { return inner_.MaxPathLength(); }
   void FlushFolder(const std::string& path) override { inner_.FlushFolder(path); }
+  void FlushFiles(const std::vector<std::string>& paths) override { inner_.FlushFiles(paths); }
 
   void CreateFolder(const std::string& path) override;
   void CopyFile(const std::string& from, const std::string& to) override;

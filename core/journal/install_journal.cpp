@@ -66,6 +66,22 @@ RollBackResult RollBackFiles(Journal& journal, const JournalEntry& entry) {
     } catch (const RuntimeError&) {
     }
   }
+  try {
+    // What was put back is durable before the entry that protects it goes: the files given their
+    // backups' bytes, and the names deleted and removed in their folders.
+    std::vector<std::string> durable = folders;
+    for (const JournalFile& file : entry.files) {
+      if (file.existed) durable.push_back(InGame(journal.GameFolder(), file.path));
+    }
+    for (const std::string& folder : entry.folders) {
+      const std::size_t slash = folder.find_last_of('\\');
+      durable.push_back(slash == std::string::npos ? journal.GameFolder()
+                                                   : InGame(journal.GameFolder(), folder.substr(0, slash)));
+    }
+    fs.FlushFiles(durable);
+  } catch (const RuntimeError&) {
+    result.unrestored.push_back(JournalFolder(journal.GameFolder()).substr(journal.GameFolder().size() + 1));
+  }
   if (result.unrestored.empty()) {
     try {
       // The entry this install superseded goes back into its place.
@@ -182,6 +198,29 @@ void InstallJournal::CarryOut(const std::vector<ScriptStep>& steps) {
       throw CopyFailed{step.line, CopyFailureReason(error)};
     }
   }
+  MakeCopiesDurable(steps);
+}
+
+void InstallJournal::MakeCopiesDurable(const std::vector<ScriptStep>& steps) {
+  // The ledger's write commits the copies: each copy's bytes, the folder that names it and the folder
+  // above each folder made, all flushed in one go before it.
+  std::vector<std::string> paths;
+  std::unordered_set<std::string> folders;
+  auto folderOf = [&](const std::string& path) {
+    const std::string folder = path.substr(0, path.find_last_of('\\'));
+    if (folders.insert(Folded(folder)).second) paths.push_back(folder);
+  };
+  for (const ScriptStep& step : steps) {
+    if (step.kind == LineKind::kFile) {
+      paths.push_back(step.to);
+      folderOf(step.to);
+      continue;
+    }
+    if (step.makesFolder) folderOf(step.to);
+    if (!step.names.empty() && folders.insert(Folded(step.to)).second) paths.push_back(step.to);
+    for (const std::string& name : step.names) paths.push_back(step.to + "\\" + name);
+  }
+  session_.fs.FlushFiles(paths);
 }
 
 void InstallJournal::Replanned(const PlannedWrites& writes) {

@@ -54,8 +54,8 @@ class InstallJournal {
   // before anything is changed. A destination that cannot be looked at raises CopyFailed, with nothing
   // changed.
   void Begin(const std::vector<ScriptStep>& steps, const PlannedWrites& writes);
-  // Carries the steps out in order; a failed copy or listing raises CopyFailed, a folder that cannot be
-  // made RuntimeError.
+  // Carries the steps out in order, then makes every copy and folder durable; a failed copy or listing
+  // raises CopyFailed, a folder that cannot be made or a flush that fails RuntimeError.
   void CarryOut(const std::vector<ScriptStep>& steps);
   // Records, durably, that the table and the ledger will get other writes than first planned.
   void Replanned(const PlannedWrites& writes);
@@ -69,6 +69,7 @@ class InstallJournal {
 
  private:
   static std::string Folded(std::string path);
+  void MakeCopiesDurable(const std::vector<ScriptStep>& steps);
   void Plan(const PlannedWrites& writes);
   // The file planned for `destination`, as JournalEntry::FileAt finds it, without a search.
   JournalFile* Find(const std::string& destination);

@@ -279,6 +279,16 @@ void Journal::Drop(std::string_view name) {
   Tidy();
 }
 
+void Journal::RemoveTree(const std::string& path) {
+  if (!fs_.IsFolder(path)) {
+    fs_.DeleteFile(path);
+    return;
+  }
+  for (const std::string& name : fs_.ListEntries(path)) RemoveTree(path + "\\" + name);
+  for (const std::string& name : fs_.ListHidden(path)) RemoveTree(path + "\\" + name);
+  fs_.RemoveFolder(path);
+}
+
 void Journal::Tidy() {
   if (!fs_.IsFolder(JournalFolder(gameFolder_))) return;
   std::vector<JournalEntry> entries = ReadAll();
@@ -296,8 +306,10 @@ void Journal::Tidy() {
     for (const JournalFile& file : entry.files) {
       if (file.before) backupsKept.insert(DigestText(*file.before));
       if (file.origin && *file.origin) backupsKept.insert(DigestText(**file.origin));
-      if (!file.trash.empty()) trashKept.insert(file.trash);
+      // A file in a folder moved whole keeps that folder.
+      if (!file.trash.empty()) trashKept.insert(file.trash.substr(0, file.trash.find('\\')));
     }
+    for (const auto& [folder, trash] : entry.moved) trashKept.insert(trash);
   }
   // What a file of the journal that is no entry of its own names stays: it may hold what the game had
   // before an item that an earlier version of the installer wrote, for the player to look at.
@@ -319,9 +331,11 @@ void Journal::Tidy() {
   for (const std::string& backup : fs_.ListFiles(backups)) {
     if (!kept(backupsKept, backup)) fs_.DeleteFile(backups + "\\" + backup);
   }
+  // Whatever no entry refers to goes at every depth: a folder left there (its removal undone by a power
+  // cut) would stand in the way of the next uninstall that moves a folder of that name there.
   const std::string trash = TrashFolder(gameFolder_);
-  for (const std::string& file : fs_.ListFiles(trash)) {
-    if (!kept(trashKept, file)) fs_.DeleteFile(trash + "\\" + file);
+  for (const std::string& name : fs_.ListEntries(trash)) {
+    if (!kept(trashKept, name)) RemoveTree(trash + "\\" + name);
   }
   // Made again when needed; the last entry gone, the game folder is left as it was before the first
   // install.

@@ -122,6 +122,8 @@ class Journal {
 
  private:
   void MakeFolder(const std::string& path, const std::string& parent);
+  // Deletes the file at `path`, or the folder with everything in it, hidden entries too.
+  void RemoveTree(const std::string& path);
 
   ConfinedFileSystem confined_;
   FileSystem& fs_;

@@ -1,6 +1,7 @@
 #include "core/journal/journal_recovery.hpp"
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 #include "core/errors.hpp"
@@ -59,7 +60,65 @@ bool FinishInstall(Journal& journal, JournalEntry entry) {
   return true;
 }
 
+// The table holds every line of the entry's record, as often as the record holds it: the uninstall had
+// not written the table yet.
+bool TableHoldsEntry(FileSystem& fs, const std::string& gameFolder, const JournalEntry& entry) {
+  const std::unique_ptr<FileView> table = fs.ViewFile(TablePath(gameFolder));
+  std::map<std::string, int, std::less<>> left;
+  for (const std::string& line : RecordedLines(entry.entry)) ++left[line];
+  for (const std::string_view line : TableLines(table->Bytes())) {
+    const auto it = left.find(line);
+    if (it != left.end() && it->second > 0 && --it->second == 0) left.erase(it);
+  }
+  return left.empty();
+}
+
+// An uninstall cut short between the table's write and the ledger's: the ledger loses the record as the
+// uninstall would have written it, so that no record stays without its table lines.
+void FinishUninstall(Journal& journal, const JournalEntry& entry) {
+  FileSystem& fs = journal.Files();
+  const std::string ledgerPath = LedgerPath(journal.GameFolder());
+  {
+    const std::unique_ptr<FileView> ledger = fs.ViewFile(ledgerPath);
+    const std::optional<RecordRemoval> removal = RemoveRecord(ledger->Bytes(), entry.name);
+    if (removal) fs.PrepareWrite(ledgerPath, removal->ledger.Pieces())->Commit();
+  }
+  FinishEntry(journal, entry);
+}
+
+enum class Step { kNone, kRollBack, kFinishInstall, kUnstage, kFinishEntry, kFinishUninstall };
+
+// What recovery does with the entry, as the ledger and the table say how far its run got.
+Step StepFor(FileSystem& fs, const std::string& gameFolder, const JournalEntry& entry) {
+  switch (entry.state) {
+    case JournalEntry::State::kInstalled:
+      return Step::kNone;
+    case JournalEntry::State::kCopying:
+      return LedgerWrittenBy(fs, gameFolder, entry) ? Step::kFinishInstall : Step::kRollBack;
+    case JournalEntry::State::kUninstalling:
+      if (!LedgerHoldsEntry(fs, gameFolder, entry)) return Step::kFinishEntry;
+      return TableHoldsEntry(fs, gameFolder, entry) ? Step::kUnstage : Step::kFinishUninstall;
+  }
+  return Step::kNone;
+}
+
 }  // namespace
+
+std::vector<PendingRecovery> PendingRecoveries(FileSystem& fs, const std::string& gameFolder) {
+  std::vector<PendingRecovery> pending;
+  try {
+    if (!fs.IsFolder(JournalFolder(gameFolder))) return pending;
+    for (const JournalEntry& entry : Journal(fs, gameFolder).ReadAll()) {
+      const Step step = StepFor(fs, gameFolder, entry);
+      if (step == Step::kNone) continue;
+      pending.push_back(
+          {entry.name, entry.state == JournalEntry::State::kCopying,
+           step == Step::kFinishInstall || step == Step::kFinishEntry || step == Step::kFinishUninstall});
+    }
+  } catch (const RuntimeError&) {
+  }
+  return pending;
+}
 
 std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& gameFolder) {
   std::vector<std::string> unrestored;
@@ -71,25 +130,27 @@ std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& ga
   } catch (const RuntimeError&) {
     return unrestored;
   }
-  bool cutShort = false;
   for (const JournalEntry& entry : entries) {
-    cutShort = cutShort || entry.state != JournalEntry::State::kInstalled;
     try {
-      switch (entry.state) {
-        case JournalEntry::State::kInstalled:
+      switch (StepFor(fs, gameFolder, entry)) {
+        case Step::kNone:
           continue;
-        case JournalEntry::State::kCopying: {
-          if (LedgerWrittenBy(fs, gameFolder, entry) && FinishInstall(journal, entry)) continue;
+        case Step::kFinishInstall:
+          if (FinishInstall(journal, entry)) continue;
+          [[fallthrough]];
+        case Step::kRollBack: {
           const RollBackResult result = RollBackFiles(journal, entry);
           unrestored.insert(unrestored.end(), result.unrestored.begin(), result.unrestored.end());
           continue;
         }
-        case JournalEntry::State::kUninstalling:
-          if (LedgerHoldsEntry(fs, gameFolder, entry)) {
-            UnstageEntry(journal, entry);
-          } else {
-            FinishEntry(journal, entry);
-          }
+        case Step::kUnstage:
+          UnstageEntry(journal, entry);
+          continue;
+        case Step::kFinishEntry:
+          FinishEntry(journal, entry);
+          continue;
+        case Step::kFinishUninstall:
+          FinishUninstall(journal, entry);
           continue;
       }
     } catch (const RuntimeError&) {
@@ -97,10 +158,11 @@ std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& ga
     }
   }
   try {
-    // The journal's own writes that were cut short with their run.
+    // The journal's own writes that were cut short with their run, whatever the state of its entries: a
+    // run killed while it wrote an entry, a backup or a completed entry leaves its temporary there.
     for (const std::string& folder :
          {JournalFolder(gameFolder), BackupsFolder(gameFolder), TrashFolder(gameFolder)}) {
-      if (cutShort && fs.IsFolder(folder)) journal.Files().RemoveStaleTemporaries(folder);
+      if (fs.IsFolder(folder)) journal.Files().RemoveStaleTemporaries(folder);
     }
     journal.Tidy();
   } catch (const RuntimeError&) {

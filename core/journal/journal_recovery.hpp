@@ -20,6 +20,15 @@ std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& ga
 // busy or cannot be recovered is left to the command that needs it.
 void RecoverAtStart(Session& session, const std::string& gameFolder);
 
+// A journal entry that a run left unfinished, and what RecoverGameFolder will do with it.
+struct PendingRecovery {
+  std::string name;
+  bool install = false;  // an install was cut short; else an uninstall
+  bool finish = false;   // it will be finished; else put back
+};
+// The entries of `gameFolder` that RecoverGameFolder would finish or put back now, found without a change.
+std::vector<PendingRecovery> PendingRecoveries(FileSystem& fs, const std::string& gameFolder);
+
 // Whether `gameFolder` holds a journal entry that a run left unfinished, so that a command line can tell
 // a failure that put the folder back from one that could not.
 bool HasUnfinishedEntry(FileSystem& fs, const std::string& gameFolder);

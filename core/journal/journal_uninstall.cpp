@@ -1,5 +1,6 @@
 #include "core/journal/journal_uninstall.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 
@@ -98,10 +99,35 @@ void JournalUninstall::Stage() {
     for (auto folder = entry_.folders.rbegin(); folder != entry_.folders.rend(); ++folder) {
       fs.RemoveFolder(InGame(journal_->GameFolder(), *folder));
     }
+    MakeStagingDurable();
   } catch (const RuntimeError&) {
     Unstage();
     throw;
   }
+}
+
+void JournalUninstall::MakeStagingDurable() {
+  // The table's and the ledger's writes commit the staging: the files put back, the moves into the trash
+  // and the folders removed, each named in the folders that changed, all flushed in one go before them.
+  std::vector<std::string> paths = {TrashFolder(journal_->GameFolder())};
+  std::unordered_set<std::string> folders;
+  auto folderOf = [&](const std::string& relative) {
+    const std::size_t slash = relative.find_last_of('\\');
+    const std::string folder = slash == std::string::npos
+                                   ? journal_->GameFolder()
+                                   : InGame(journal_->GameFolder(), relative.substr(0, slash));
+    if (folders.insert(FoldedPath(folder)).second) paths.push_back(folder);
+  };
+  for (const auto& [folder, trash] : entry_.moved) folderOf(folder);
+  for (const std::string& folder : entry_.folders) folderOf(folder);
+  for (const FileRestore& fate : fates_) {
+    const JournalFile& file = entry_.files[fate.index];
+    if (file.trash.empty() || file.trash.find('\\') != std::string::npos) continue;
+    folderOf(file.path);
+    if (fate.action == FileRestore::Action::kPutBack)
+      paths.push_back(InGame(journal_->GameFolder(), file.path));
+  }
+  journal_->Files().FlushFiles(paths);
 }
 
 void JournalUninstall::MoveWholeFolders() {
@@ -174,6 +200,21 @@ void UnstageEntry(Journal& journal, const JournalEntry& entry) {
     const std::string trash = TrashPath(journal, file->trash);
     if (fs.DigestFile(trash)) fs.MoveFile(trash, InGame(journal.GameFolder(), file->path));
   }
+  // Everything back in its place durably before the entry forgets the trash.
+  std::vector<std::string> durable = {TrashFolder(journal.GameFolder())};
+  auto folderOf = [&](const std::string& relative) {
+    const std::size_t slash = relative.find_last_of('\\');
+    durable.push_back(slash == std::string::npos ? journal.GameFolder()
+                                                 : InGame(journal.GameFolder(), relative.substr(0, slash)));
+  };
+  for (const auto& [folder, trash] : entry.moved) folderOf(folder);
+  for (const std::string& folder : entry.folders) folderOf(folder);
+  for (const JournalFile& file : entry.files) {
+    if (!file.trash.empty()) folderOf(file.path);
+  }
+  std::sort(durable.begin(), durable.end());
+  durable.erase(std::unique(durable.begin(), durable.end()), durable.end());
+  fs.FlushFiles(durable);
   JournalEntry back = entry;
   back.state = JournalEntry::State::kInstalled;
   back.moved.clear();
@@ -181,6 +222,30 @@ void UnstageEntry(Journal& journal, const JournalEntry& entry) {
   journal.Write(back);
   journal.Tidy();
 }
+
+namespace {
+
+// Before the trash and the backups go: each file the uninstall puts back holds its backup's bytes (a
+// power cut may have taken them since), and each it deletes is gone (a move undone by one is done again).
+void CheckPutBack(Journal& journal, const JournalFile& file) {
+  FileSystem& fs = journal.Files();
+  const std::string path = InGame(journal.GameFolder(), file.path);
+  if (!file.RestoresFile()) {
+    // Looked at only when the trash lacks it: an uninstall's own finish costs no read of its files.
+    if (file.written && !fs.IsFileEvenHidden(TrashPath(journal, file.trash)) &&
+        fs.DigestFile(path) == file.written)
+      fs.DeleteFile(path);
+    return;
+  }
+  const Digest original = *file.OriginalBackup();
+  if (fs.DigestFile(path) == original) return;
+  const std::string backup = BackupPath(journal.GameFolder(), original);
+  if (fs.DigestFile(backup) != original)
+    throw RuntimeError("The backup of '" + file.path + "' does not hold its bytes.");
+  fs.CopyFileDurably(backup, path);
+}
+
+}  // namespace
 
 void FinishEntry(Journal& journal, const JournalEntry& entry) {
   FileSystem& fs = journal.Files();
@@ -190,6 +255,7 @@ void FinishEntry(Journal& journal, const JournalEntry& entry) {
   for (const JournalFile& file : entry.files) {
     try {
       if (!file.trash.empty()) {
+        CheckPutBack(journal, file);
         fs.DeleteFile(TrashPath(journal, file.trash));
       } else if (JournalEntry* heir = HeirOf(others, entry, file)) {
         // The later item's backup holds this item's file: it now stands for what was there before both.

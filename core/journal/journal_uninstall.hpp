@@ -50,6 +50,8 @@ class JournalUninstall {
   // Chooses the folders the install made that hold nothing but files to delete: each goes into the
   // trash in one move rather than file by file.
   void MoveWholeFolders();
+  // Flushes what Stage changed, before the table's and the ledger's writes commit it.
+  void MakeStagingDurable();
 
   Journal* journal_;
   JournalEntry entry_;

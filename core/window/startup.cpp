@@ -45,7 +45,7 @@ std::string ReadItemName(Session& session, const std::string& programFolder) {
   return GetConfig(session, "Name");
 }
 
-void RunStartup(Session& session, const std::string& programFolder) {
+void RunStartup(Session& session, const std::string& programFolder, StartupRecovery recovery) {
   WindowOps& window = session.window;
   for (LinkLabel label : {LinkLabel::kCredit, LinkLabel::kAbout, LinkLabel::kEmail, LinkLabel::kWebsite}) {
     window.SetLinkCursor(label);
@@ -57,7 +57,7 @@ void RunStartup(Session& session, const std::string& programFolder) {
   window.SetPath(RememberedFolder(session));
   if (window.Path() == kNoRememberedFolder) DetectGameFolder(session);
   // An install or uninstall cut short in the game folder is put back before anything is shown of it.
-  RecoverAtStart(session, window.Path());
+  if (recovery == StartupRecovery::kShownFolder) RecoverAtStart(session, window.Path());
 
   window.SetName(ReadItemName(session, programFolder));
   window.SetCreator("By " + GetConfig(session, "Creator"));

@@ -9,8 +9,11 @@ namespace bnx {
 // The main window's Load: hand cursors, the remembered or detected game folder, the package paths
 // below `programFolder`, the package description into the window, the installed check, the credit
 // line and the window size (core/window/main_window_geometry.hpp). A missing Config.dat or tag ends the
-// program before the window is shown.
-void RunStartup(Session& session, const std::string& programFolder);
+// program before the window is shown. The window's game folder is recovered first (RecoverAtStart) unless
+// `recovery` is kLeftToTheCommand: the command line recovers the folder its command acts on itself.
+enum class StartupRecovery { kShownFolder, kLeftToTheCommand };
+void RunStartup(Session& session, const std::string& programFolder,
+                StartupRecovery recovery = StartupRecovery::kShownFolder);
 
 // Step 4 of the start-up sequence: the package folder "Files" below `programFolder` and its Config.dat.
 void SetPackagePaths(Session& session, const std::string& programFolder);

@@ -6,6 +6,7 @@
 
 #include "cli_fixture.hpp"
 #include "core/errors.hpp"
+#include "core/run/command_outcome.hpp"
 #include "forwarding_file_system.hpp"
 
 namespace bnx::testing {
@@ -341,6 +342,82 @@ TEST(CommandLineRun, Check_PrintsFindingsAsEditorsReadThem) {
       std::string("Files") + CliFixture::kSeparator + "Config.dat:14: error: the type is '7'";
   EXPECT_NE(f.out.str().find(expected), std::string::npos) << f.out.str();
   EXPECT_NE(f.out.str().find("Package checked: 1 error, 0 warnings.\n"), std::string::npos) << f.out.str();
+}
+
+}  // namespace
+}  // namespace bnx::testing
+
+namespace bnx::testing {
+namespace {
+
+// An install killed at its ledger's write, as a kill leaves it: copies made, a game file replaced, the
+// journal's entry unfinished, nothing put back.
+struct KilledAtTheLedger : ForwardingFileSystem {
+  using ForwardingFileSystem::ForwardingFileSystem;
+  struct Killed {};
+  void WriteFile(const std::string& path, std::string_view bytes) override {
+    if (path.ends_with("InstalledItems.txt")) throw Killed{};
+    ForwardingFileSystem::WriteFile(path, bytes);
+  }
+};
+
+// Every line of `text` but those that hold `leaving`.
+std::string Without(const std::string& text, const std::string& leaving) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    const std::string line = text.substr(at, end - at);
+    if (line.find(leaving) == std::string::npos) kept += line;
+    at = end;
+  }
+  return kept;
+}
+
+TEST(CommandLineRun, AnInstallCutShortInTheFolderGivenIsPutBackBeforeEveryCommand) {
+  CliFixture f;
+  f.game.MakeFolder("data");
+  f.game.Write("data/tora.dat", "an older Tora");
+  const auto before = f.GameTree();
+  ASSERT_EQ(f.Run({"--plan", "--game", f.game.str()}), 0) << f.err.str();
+  const std::string cleanPlan = f.out.str();
+  ASSERT_EQ(f.Run({"--check", "--game", f.game.str()}), 0) << f.err.str();
+  const std::string cleanCheck = f.out.str();
+  auto cutShort = [&] {
+    KilledAtTheLedger killing(f.fs);
+    f.Run({"--install", "--game", f.game.str()}, &killing);
+    ASSERT_NE(f.GameTree(), before);
+  };
+  const std::string notice = "The install of 'Tora' that was cut short";
+
+  // The plan and the check say so, and plan and check the folder as it will be once put back.
+  cutShort();
+  const auto interrupted = f.GameTree();
+  ASSERT_EQ(f.Run({"--plan", "--game", f.game.str()}), 0) << f.err.str();
+  EXPECT_NE(f.out.str().find(notice + " will be put back first."), std::string::npos) << f.out.str();
+  EXPECT_EQ(Without(f.out.str(), notice), cleanPlan);
+  ASSERT_EQ(f.Run({"--check", "--game", f.game.str()}), 0) << f.err.str();
+  EXPECT_NE(f.out.str().find(notice + " will be put back first."), std::string::npos) << f.out.str();
+  EXPECT_EQ(Without(f.out.str(), notice), cleanCheck);
+  EXPECT_EQ(f.GameTree(), interrupted);
+
+  // An uninstall puts it back, then finds the item not installed.
+  EXPECT_EQ(f.Run({"--uninstall", "--game", f.game.str()}), bnx::kExitNotApplicable) << f.err.str();
+  EXPECT_NE(f.out.str().find(notice + " was put back first."), std::string::npos) << f.out.str();
+  EXPECT_EQ(f.GameTree(), before);
+
+  // An install puts it back, then installs.
+  cutShort();
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}), 0) << f.err.str();
+  EXPECT_NE(f.out.str().find(notice + " was put back first."), std::string::npos) << f.out.str();
+  EXPECT_EQ(f.game.Read("data/tora.dat"), "name: Tora\r\n");
+  ASSERT_EQ(f.Run({"--uninstall", "--game", f.game.str()}), 0) << f.err.str();
+  // The table keeps the empty line of each rewrite, and the ledger stays.
+  auto files = f.GameTree();
+  for (const char* written : {"Data/Data.txt", "Data/InstalledItems.txt"}) files.erase(written);
+  auto beforeFiles = before;
+  beforeFiles.erase("Data/Data.txt");
+  EXPECT_EQ(files, beforeFiles);
 }
 
 }  // namespace

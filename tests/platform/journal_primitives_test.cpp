@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include "platform/windows_api.hpp"
+#endif
+
 #include "core/digest.hpp"
 #include "core/errors.hpp"
 #include "native_file_system.hpp"
@@ -53,6 +57,25 @@ TEST_F(JournalPrimitivesTest, CopiesGiveTheDigestOfTheBytesTheyWrote) {
   EXPECT_EQ(fs.CopyFileDurably(At("from\\big.dat"), At("to\\backup")), DigestOf(big));
   EXPECT_EQ(temp.Read("to/backup"), big);
   EXPECT_THROW(fs.CopyFileWithDigest(At("from\\missing.dat"), At("to\\missing.dat")), RuntimeError);
+}
+
+TEST_F(JournalPrimitivesTest, FlushesOfFewAndOfManyPathsSkipWhatIsNotThereAndChangeNothing) {
+  temp.Write("a.dat", "a");
+  temp.Write("sub/b.dat", "b");
+  const auto before = testing::SnapshotTree(temp.path());
+  // One by one, and (more than a few) by one flush of the file system.
+  fs.FlushFiles({At("a.dat"), At("sub"), At("missing.dat")});
+  fs.FlushFiles({At("a.dat"), At("sub\\b.dat"), At("sub"), temp.str(), At("missing\\c.dat"), At("a.dat")});
+  fs.FlushFiles({});
+  EXPECT_EQ(testing::SnapshotTree(temp.path()), before);
+#if defined(_WIN32)
+  // A read-only copy is flushed all the same, and stays read-only.
+  const std::string readOnly = At("a.dat");
+  ASSERT_TRUE(::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  fs.FlushFiles({readOnly});
+  EXPECT_NE(::GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  ::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
 }
 
 TEST_F(JournalPrimitivesTest, DigestFileTellsAFileByItsBytesAndNothingElse) {

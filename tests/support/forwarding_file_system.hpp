@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/errors.hpp"
 #include "core/file_system.hpp"
 
 namespace bnx::testing {
@@ -12,7 +13,7 @@ namespace bnx::testing {
 // overrides only what it changes. CopyFiles, ViewFile, PrepareWrite and TryLockFile are left to
 // FileSystem's own defaults, which call back into this object's CopyFile, ReadFile and WriteFile: a
 // double that counts or fails those sees every copy and write the core makes. So are the copies with
-// digests and DigestFile, which come down to CopyFile and ReadFile.
+// digests and DigestFile, which come down to CopyFile and ReadFile. The flushes pass on.
 class ForwardingFileSystem : public FileSystem {
  public:
   explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
@@ -40,6 +41,16 @@ class ForwardingFileSystem : public FileSystem {
   void MoveFile(const std::string& from, const std::string& to) override { inner_.MoveFile(from, to); }
   void MoveFolder(const std::string& from, const std::string& to) override { inner_.MoveFolder(from, to); }
   void FlushFolder(const std::string& path) override { inner_.FlushFolder(path); }
+  void FlushFiles(const std::vector<std::string>& paths) override { inner_.FlushFiles(paths); }
+  // A durable copy is this object's CopyFile, which a double sees, then the inner file system's flush of
+  // the copy: the order a crash needs is kept whatever the double changes.
+  Digest CopyFileDurably(const std::string& from, const std::string& to) override {
+    CopyFile(from, to);
+    FlushFiles({to});
+    const std::optional<Digest> digest = DigestFile(to);
+    if (!digest) throw RuntimeError("Cannot read the file '" + to + "': it is gone right after its copy");
+    return *digest;
+  }
   WriteAccess CheckWriteAccess(const std::string& path) override { return inner_.CheckWriteAccess(path); }
   std::optional<std::size_t> MaxPathLength() override { return inner_.MaxPathLength(); }
   std::optional<std::string> CopyInUse(const std::string& path) override { return inner_.CopyInUse(path); }

@@ -8,12 +8,14 @@
 #include "core/commands/item_listing.hpp"
 #include "core/commands/item_verify.hpp"
 #include "core/commands/package_check.hpp"
+#include "core/commands/recover_first.hpp"
 #include "core/errors.hpp"
 #include "core/game_files/game_folder.hpp"
 #include "core/game_files/game_lock.hpp"
 #include "core/game_files/ledger.hpp"
 #include "core/game_files/object_table.hpp"
 #include "core/journal/journal.hpp"
+#include "core/journal/journal_recovery.hpp"
 #include "core/package/package_config.hpp"
 #include "core/run/command_outcome.hpp"
 #include "core/run/handler_outcome.hpp"
@@ -127,7 +129,22 @@ class Run {
       TellCopiesInUse(*request_.gameFolder);
     }
     window_.SetDecodePictures(true);
-    const std::vector<Finding> findings = CheckPackage(session_, request_.gameFolder);
+    // A folder that a run left halfway is checked as recovery will leave it, which the check only plans.
+    ChangeRecorder recovered(machine_.fs, ChangeRecorder::Mode::kDryRun, false);
+    Session checked{window_,
+                    recovered,
+                    settings_,
+                    machine_.defaultGameRoots,
+                    session_.filesPath,
+                    session_.configPath,
+                    session_.lockPatience};
+    if (request_.gameFolder) {
+      for (const PendingRecovery& entry : PendingRecoveries(machine_.fs, *request_.gameFolder)) {
+        Out() << Shown(*request_.gameFolder) << ": note: " << RecoveryNotice(entry, false) << "\n";
+      }
+      RecoverGameFolder(recovered, *request_.gameFolder);
+    }
+    const std::vector<Finding> findings = CheckPackage(checked, request_.gameFolder);
     for (const Finding& finding : findings) {
       Out() << Shown(finding.file);
       if (finding.line > 0) Out() << ":" << finding.line;
@@ -199,7 +216,8 @@ class Run {
 
   // --plan, --install, --uninstall: the start-up sequence, the game folder, then the command itself.
   int Command() {
-    const HandlerOutcome startup = RunHandler([this] { RunStartup(session_, programFolder_); });
+    const HandlerOutcome startup =
+        RunHandler([this] { RunStartup(session_, programFolder_, StartupRecovery::kLeftToTheCommand); });
     if (startup.kind == HandlerOutcome::Kind::kFailed) Fail(startup.error);
     // Everything the start-up sequence refuses is the package's fault.
     if (startup.kind != HandlerOutcome::Kind::kReturned) return kExitPackageFault;
@@ -208,6 +226,7 @@ class Run {
     gameFolder_ = window_.Path();
     if (machine_.confineWritesTo) machine_.confineWritesTo(gameFolder_);
     log_.Add("Game folder: " + gameFolder_);
+    if (const std::optional<int> code = RecoverFirst()) return *code;
     if (request_.kind != CommandKind::kUninstall && window_.UninstallEnabled()) {
       // The window would offer only Uninstall.
       machine_.err << "The item '" << window_.Name()
@@ -245,6 +264,33 @@ class Run {
       }
     }
     return code;
+  }
+
+  // Puts back or finishes what a run cut short in the game folder, before the command looks at it: for
+  // real, under the lock, or in a plan only as the plan's starting point, its changes not told as the
+  // plan's. The exit code when that ends the command (another installer keeps the folder busy).
+  std::optional<int> RecoverFirst() {
+    const bool dryRun = request_.kind == CommandKind::kPlan;
+    const std::vector<PendingRecovery> pending = PendingRecoveries(recorder_, gameFolder_);
+    const HandlerOutcome outcome = RunHandler([this] { bnx::RecoverFirst(session_, gameFolder_); });
+    recorder_.ForgetChanges();
+    if (outcome.kind == HandlerOutcome::Kind::kFailed) Fail(outcome.error);
+    if (outcome.kind != HandlerOutcome::Kind::kReturned) {
+      if (outcome.kind == HandlerOutcome::Kind::kFailed) session_.report.verdict = Verdict::kFailed;
+      return ExitCodeOf(session_.report.verdict, false);
+    }
+    for (const PendingRecovery& entry : pending) {
+      const std::string notice = RecoveryNotice(entry, !dryRun);
+      log_.Add("Recovery: " + notice);
+      if (dryRun) {
+        notices_.push_back(notice);
+      } else {
+        Out() << notice << "\n";
+      }
+    }
+    // The installed check again, on the folder as recovery left it.
+    if (!pending.empty()) IsInstalled(session_);
+    return std::nullopt;
   }
 
   // As the window chooses: --game as given, else the remembered folder when it is a game folder, else
@@ -319,6 +365,7 @@ class Run {
     out << "Game folder: " << ShownPath(gameFolder_, {}, machine_.separator) << "\n";
     out << "Item: " << window_.Name() << "\n";
     out << "Id: " << session_.report.id << "\n";
+    for (const std::string& notice : notices_) out << notice << "\n";
     TellCopiesInUse(gameFolder_);
     for (const std::string& line : changes) out << line << "\n";
     for (const std::string& said : window_.Said()) out << "Then: " << ReplaceAll(said, kCrLf, " ") << "\n";
@@ -335,6 +382,7 @@ class Run {
   std::string programFolder_;  // the folder that holds the package folder Files
   std::string gameFolder_;
   std::vector<ShownMessage> failures_;
+  std::vector<std::string> notices_;  // what a plan's recovery would do first
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/errors.hpp"
 #include "native_file_system.hpp"
 #include "temp_folder.hpp"
@@ -65,6 +67,47 @@ TEST(ChangeRecorder, DryRun_ChangesNothing_ButTheCommandSeesItsOwnFolders) {
   EXPECT_EQ(changes[2].lines->added, std::vector<std::string>{"new"});
   EXPECT_TRUE(changes[2].lines->removed.empty());
   EXPECT_EQ(changes[2].lines->emptyLinesAtEnd, 1);
+}
+
+TEST(ChangeRecorder, DryRun_LaterStepsSeeWhatItDeletedMovedAndRemoved) {
+  TempFolder folder;
+  folder.Write("game/kept.txt", "kept");
+  folder.Write("game/gone.txt", "gone");
+  folder.Write("game/moved.txt", "moved");
+  folder.Write("game/sub/inner.txt", "inner");
+  folder.MakeFolder("game/empty");
+  NativeFileSystem native;
+  ChangeRecorder recorder(native, ChangeRecorder::Mode::kDryRun, false);
+  const std::string game = folder.str() + "\\game";
+  const auto before = testing::SnapshotTree(folder.path());
+
+  recorder.DeleteFile(game + "\\gone.txt");
+  recorder.MoveFile(game + "\\moved.txt", game + "\\sub\\moved.txt");
+  recorder.MoveFolder(game + "\\sub", game + "\\sub2");
+  EXPECT_TRUE(recorder.RemoveFolder(game + "\\empty"));
+  EXPECT_FALSE(recorder.RemoveFolder(game + "\\sub2"));  // it holds files
+  recorder.WriteFile(game + "\\kept.txt", "written");
+
+  EXPECT_FALSE(recorder.Exists(game + "\\gone.txt"));
+  EXPECT_FALSE(recorder.DigestFile(game + "\\gone.txt").has_value());
+  EXPECT_FALSE(recorder.IsFolder(game + "\\sub"));
+  EXPECT_FALSE(recorder.IsFolder(game + "\\empty"));
+  EXPECT_EQ(recorder.ReadFile(game + "\\sub2\\inner.txt"), "inner");
+  EXPECT_EQ(recorder.ReadFile(game + "\\sub2\\moved.txt"), "moved");
+  EXPECT_EQ(recorder.DigestFile(game + "\\sub2\\moved.txt"), DigestOf("moved"));
+  EXPECT_EQ(recorder.ReadFile(game + "\\kept.txt"), "written");
+  EXPECT_EQ(recorder.ViewFile(game + "\\kept.txt")->Bytes(), "written");
+  auto sorted = [](std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(sorted(recorder.ListEntries(game)), (std::vector<std::string>{"kept.txt", "sub2"}));
+  EXPECT_EQ(sorted(recorder.ListFiles(game + "\\sub2")),
+            (std::vector<std::string>{"inner.txt", "moved.txt"}));
+  // A copy of what the dry run wrote holds the written bytes.
+  recorder.CopyFile(game + "\\kept.txt", game + "\\sub2\\copy.txt");
+  EXPECT_EQ(recorder.ReadFile(game + "\\sub2\\copy.txt"), "written");
+  EXPECT_EQ(testing::SnapshotTree(folder.path()), before);
 }
 
 struct LinesCase {

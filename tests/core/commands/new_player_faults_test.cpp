@@ -345,12 +345,22 @@ class NotingCleanUps : public testing::ForwardingFileSystem {
 };
 
 TEST_F(NewPlayerFaultsTest, EachCommandCleansTheDataFolderOfDeadRunsOnceItHoldsTheLock) {
+  const std::string data = "clean " + game.str() + "\\Data";
+  // The uninstall finds the install's journal, whose folder is cleaned too.
+  const std::vector<std::string> journal = {"clean " + game.str() + "\\Data\\InstalledItems.journal"};
   for (void (*command)(Session&) : {InstallCommand, UninstallCommand}) {
     NotingCleanUps noting(fs);
     Session on = SessionWith(noting);
     Restart();
     ASSERT_EQ(RunCommand(command, on).kind, Outcome::kEnded) << LastMessage();
-    EXPECT_EQ(noting.noted, (std::vector<std::string>{"lock", "clean " + game.str() + "\\Data"}));
+    std::vector<std::string> expected = {"lock", data};
+    if (command == UninstallCommand) {
+      // Recovered first under a lock of its own, then locked again for its changes.
+      expected.insert(expected.end(), journal.begin(), journal.end());
+      expected.insert(expected.end(), {"lock", data});
+      expected.insert(expected.end(), journal.begin(), journal.end());
+    }
+    EXPECT_EQ(noting.noted, expected);
   }
 }
 

@@ -144,6 +144,22 @@ TEST(Journal, EntriesNamingAnythingButTheirOwnPathsAreRefused) {
   EXPECT_TRUE(Same(*ParseJournal(JournalText(staged)), staged));
 }
 
+TEST(Journal, APathIsBelowAFolderOnlyPastASeparator) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    bool below;
+  };
+  for (const Case& c :
+       {Case{"sprite\\pics\\a.bmp", "sprite\\pics", true},
+        Case{"SPRITE\\Pics\\more\\a.bmp", "sprite\\pics", true},
+        Case{"sprite\\pics2\\a.bmp", "sprite\\pics", false}, Case{"sprite\\pics2", "sprite\\pics", false},
+        Case{"sprite\\pics", "sprite\\pics", false}, Case{"sprite\\pics\\", "sprite\\pics", false},
+        Case{"sprite\\pic", "sprite\\pics", false}}) {
+    EXPECT_EQ(IsBelow(c.path, c.folder), c.below) << c.path << " in " << c.folder;
+  }
+}
+
 TEST(Journal, RecordedLinesAreTheEntrysLinesThatAreNotEmpty) {
   EXPECT_EQ(RecordedLines("3 zed\r\n\r\n  sprite\\zed.dat \r\n"),
             (std::vector<std::string>{"3 zed", "  sprite\\zed.dat "}));

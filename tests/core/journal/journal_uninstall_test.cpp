@@ -247,6 +247,25 @@ TEST(JournalUninstall, AFolderTheInstallMadeStaysWithWhatThePlayerPutInIt) {
   }
 }
 
+TEST(JournalUninstall, AFolderWhoseNameBeginsWithAnotherFoldersNameIsNoPartOfIt) {
+  // sprite\\pics goes into the trash whole; sprite\\pics2, which holds a file of the player's, does not.
+  GameWithOwnFiles sandbox;
+  const Tree original = GameTree(sandbox);
+  Tags tags = FighterTags();
+  tags["Install"] = "pics , sprite\\pics\r\npics2 , sprite\\pics2";
+  InstallerFixture run(sandbox, "pack", tags);
+  run.Package("pics/p.bmp", "p");
+  run.Package("pics2/q.bmp", "q");
+  ASSERT_EQ(run.Install(), Outcome::kEnded);
+  sandbox.game.Write("sprite/pics2/mine.txt", "the player's");
+
+  ASSERT_EQ(run.Uninstall(), Outcome::kEnded);
+  Tree expected = original;
+  expected["sprite/pics2/"] = "";
+  expected["sprite/pics2/mine.txt"] = "the player's";
+  EXPECT_EQ(GameTree(sandbox), expected);
+}
+
 TEST(JournalUninstall, APackageOfSubFoldersAndManyFilesComesAndGoesWhole) {
   GameWithOwnFiles sandbox;
   const Tree original = GameTree(sandbox);
