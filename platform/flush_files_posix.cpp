@@ -23,29 +23,37 @@ void Fsync(int fd, const std::string& path) {
   if (::fsync(fd) != 0 && errno != EINVAL) FailWithErrno("Cannot flush", path);
 }
 
+// Opens `path` to flush it: none when nothing is there to flush.
+Descriptor OpenToFlush(const std::string& path) {
+  Descriptor fd(::open(ResolvePosixPath(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid() && errno != ENOENT && errno != ENOTDIR) FailWithErrno("Cannot flush", path);
+  return fd;
+}
+
 }  // namespace
 
 void PosixFileSystem::FlushFiles(const std::vector<std::string>& paths) {
-  std::vector<std::pair<Descriptor, const std::string*>> open;
-  std::map<dev_t, std::size_t> devices;  // one open path of each file system
+  if (paths.size() <= kFlushedOneByOne) {
+    for (const std::string& path : paths) {
+      if (const Descriptor fd = OpenToFlush(path); fd.valid()) Fsync(fd.get(), path);
+    }
+    return;
+  }
+  // One open descriptor for each file system, not for each path: an install of tens of thousands of
+  // files would otherwise run out of the descriptors a process may hold.
+  std::map<dev_t, std::pair<Descriptor, const std::string*>> devices;
   for (const std::string& path : paths) {
-    Descriptor fd(::open(ResolvePosixPath(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
+    struct stat st;
+    if (::stat(ResolvePosixPath(path).c_str(), &st) != 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
       FailWithErrno("Cannot flush", path);
     }
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) FailWithErrno("Cannot flush", path);
-    devices.emplace(st.st_dev, open.size());
-    open.emplace_back(std::move(fd), &path);
+    if (devices.count(st.st_dev)) continue;
+    Descriptor fd = OpenToFlush(path);
+    if (fd.valid()) devices.emplace(st.st_dev, std::make_pair(std::move(fd), &path));
   }
-  if (open.size() <= kFlushedOneByOne) {
-    for (const auto& [fd, path] : open) Fsync(fd.get(), *path);
-    return;
-  }
-  for (const auto& [device, index] : devices) {
-    const auto& [fd, path] = open[index];
-    if (::syncfs(fd.get()) != 0) FailWithErrno("Cannot flush", *path);
+  for (const auto& [device, open] : devices) {
+    if (::syncfs(open.first.get()) != 0) FailWithErrno("Cannot flush", *open.second);
   }
 }
 

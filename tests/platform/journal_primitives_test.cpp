@@ -7,6 +7,8 @@
 
 #if defined(_WIN32)
 #include "platform/windows_api.hpp"
+#else
+#include <sys/resource.h>
 #endif
 
 #include "core/digest.hpp"
@@ -77,6 +79,25 @@ TEST_F(JournalPrimitivesTest, FlushesOfFewAndOfManyPathsSkipWhatIsNotThereAndCha
   ::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 #endif
 }
+
+#if !defined(_WIN32)
+// An install flushes all of its copies at once, tens of thousands of them: the flush holds no descriptor
+// for each, so that it works within the few a process may hold open.
+TEST_F(JournalPrimitivesTest, AFlushOfManyMoreFilesThanTheProcessMayHoldOpenSucceeds) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 300; ++i) {
+    temp.Write("many/f" + std::to_string(i) + ".dat", "x");
+    paths.push_back(At("many\\f" + std::to_string(i) + ".dat"));
+  }
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit few = before;
+  few.rlim_cur = 128;  // well above what the test program holds, well below the paths
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+  EXPECT_NO_THROW(fs.FlushFiles(paths));
+  ::setrlimit(RLIMIT_NOFILE, &before);
+}
+#endif
 
 TEST_F(JournalPrimitivesTest, DigestFileTellsAFileByItsBytesAndNothingElse) {
   temp.Write("a.dat", "bytes");
