@@ -235,6 +235,42 @@ TEST(CommandLineRun, EveryExitCode) {
   }
 }
 
+TEST(CommandLineRun, ResultFileThatExists_IsRefusedBeforeAnyChange) {
+  const struct Case {
+    const char* what;
+    const char* command;
+    bool exists;
+    int code;
+  } cases[] = {
+      {"a new file gets the result", "--install", false, 0},
+      {"an existing file: the install does not start", "--install", true, 1},
+      {"an existing file: the uninstall does not start", "--uninstall", true, 1},
+  };
+  for (const Case& c : cases) {
+    CliFixture f;
+    if (std::string(c.command) == "--uninstall") {
+      ASSERT_EQ(f.Run(Args({"--install"}, f)), 0);
+    }
+    const std::string result = f.program.str() + "\\result.txt";
+    if (c.exists) f.program.Write("result.txt", "older");
+    int written = 0;
+    f.writeResult = [&](const std::string& file, const std::string&) {
+      EXPECT_EQ(file, result);
+      ++written;
+      return true;
+    };
+    const auto before = f.GameTree();
+    EXPECT_EQ(f.Run(Args({c.command, "--result", result}, f)), c.code) << c.what << "\n" << f.err.str();
+    EXPECT_EQ(f.GameTree() == before, c.exists) << c.what;
+    EXPECT_EQ(written, c.exists ? 0 : 1) << c.what;
+    if (c.exists) {
+      EXPECT_NE(f.err.str().find("already exists"), std::string::npos) << c.what << "\n" << f.err.str();
+      EXPECT_NE(f.err.str().find("Nothing was changed."), std::string::npos) << c.what;
+      EXPECT_EQ(f.program.Read("result.txt"), "older") << c.what;
+    }
+  }
+}
+
 // The table cannot be written, and the copies made before cannot be deleted again either.
 class FailingTableAndDeletes final : public ForwardingFileSystem {
  public:

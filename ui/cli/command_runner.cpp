@@ -88,6 +88,14 @@ class Run {
       machine_.err << "Install: --result is for the window of the installer on Windows.\n";
       return kExitUsage;
     }
+    // The result is written only after the command: a file already there would refuse it once the
+    // game folder has been changed.
+    if (request_.resultFile &&
+        (machine_.fs.Exists(*request_.resultFile) || machine_.fs.IsFolder(*request_.resultFile))) {
+      machine_.err << "The result file " << *request_.resultFile
+                   << " already exists: give a file that does not exist yet. Nothing was changed.\n";
+      return kExitUsage;
+    }
     const int code = request_.kind == CommandKind::kCheck ? Check() : Command();
     for (const std::string& said : window_.Said()) log_.Add("Said: " + ReplaceAll(said, kCrLf, " / "));
     if (request_.resultFile) WriteResult();
