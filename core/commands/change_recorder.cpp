@@ -31,6 +31,7 @@ class ChangeRecorder::RecordedWrite final : public PreparedWrite {
       : recorder_(recorder), path_(std::move(path)), pieces_(std::move(pieces)), inner_(std::move(inner)) {}
 
   void Commit() override {
+    recorder_.Before(path_);
     const bool existed = recorder_.inner_.IsOrdinaryFile(path_) || recorder_.CreatedHere(path_);
     std::unique_ptr<FileView> before;
     std::string after;
@@ -53,23 +54,55 @@ class ChangeRecorder::RecordedWrite final : public PreparedWrite {
 ChangeRecorder::ChangeRecorder(FileSystem& inner, Mode mode, bool withLines)
     : inner_(inner), mode_(mode), withLines_(withLines) {}
 
-std::vector<FileChange> ChangeRecorder::Left() const {
+std::vector<FileChange> ChangeRecorder::Left() {
   std::vector<FileChange> left;
-  for (const FileChange& change : changes_) {
-    const bool undoes =
-        change.kind == FileChange::Kind::kFileRestored ||
-        ((change.kind == FileChange::Kind::kFileDeleted || change.kind == FileChange::Kind::kFolderRemoved) &&
-         std::any_of(left.begin(), left.end(), [&](const FileChange& made) {
-           return made.path == change.path && (made.kind == FileChange::Kind::kFileCreated ||
-                                               made.kind == FileChange::Kind::kFolderCreated);
-         }));
-    if (undoes) {
-      std::erase_if(left, [&](const FileChange& made) { return made.path == change.path; });
-    } else {
-      left.push_back(change);
+  if (mode_ == Mode::kDryRun) return left;
+  using Kind = FileChange::Kind;
+  using Now = Standing::Kind;
+  for (const std::string& path : touched_) {
+    const Standing& was = before_.at(path);
+    const Standing now = StandingAt(path);
+    if (now == was) continue;
+    // How the lines changed, as the last whole-file write there noted it.
+    std::optional<LineChanges> lines;
+    for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
+      if (change->path != path) continue;
+      lines = change->lines;
+      break;
     }
+    if (was.kind == Now::kFile && now.kind == Now::kFile) {
+      left.push_back({Kind::kFileReplaced, path, lines});
+      continue;
+    }
+    if (was.kind == Now::kFile) left.push_back({Kind::kFileDeleted, path, std::nullopt});
+    if (was.kind == Now::kFolder) left.push_back({Kind::kFolderRemoved, path, std::nullopt});
+    if (now.kind == Now::kFolder) left.push_back({Kind::kFolderCreated, path, std::nullopt});
+    if (now.kind == Now::kFile) left.push_back({Kind::kFileCreated, path, lines});
   }
   return left;
+}
+
+ChangeRecorder::Standing ChangeRecorder::StandingAt(const std::string& path) {
+  try {
+    if (inner_.IsFolder(path)) return {Standing::Kind::kFolder, std::nullopt};
+    if (inner_.IsFileEvenHidden(path) || inner_.Exists(path))
+      return {Standing::Kind::kFile, inner_.DigestFile(path)};
+  } catch (const RuntimeError&) {
+    // A file that cannot be read is told apart from one that can by its missing digest.
+    return {Standing::Kind::kFile, std::nullopt};
+  }
+  return {};
+}
+
+void ChangeRecorder::Before(const std::string& path) {
+  if (mode_ == Mode::kDryRun) return;
+  if (!before_.contains(path)) {
+    const auto known = known_.find(path);
+    before_.emplace(
+        path, known != known_.end() ? Standing{Standing::Kind::kFile, known->second} : StandingAt(path));
+    touched_.push_back(path);
+  }
+  known_.erase(path);
 }
 
 bool ChangeRecorder::Exists(const std::string& path) {
@@ -113,6 +146,7 @@ std::vector<std::string> ChangeRecorder::ListHidden(const std::string& folder) {
 }
 
 void ChangeRecorder::CreateFolder(const std::string& path) {
+  Before(path);
   if (mode_ == Mode::kApply) {
     inner_.CreateFolder(path);
   } else {
@@ -124,6 +158,7 @@ void ChangeRecorder::CreateFolder(const std::string& path) {
 }
 
 void ChangeRecorder::CopyFile(const std::string& from, const std::string& to) {
+  Before(to);
   const bool existed = Exists(to);
   if (mode_ == Mode::kApply) {
     inner_.CopyFile(from, to);
@@ -141,6 +176,7 @@ void ChangeRecorder::CopyFile(const std::string& from, const std::string& to) {
 std::string ChangeRecorder::ReadFile(const std::string& path) { return inner_.ReadFile(path); }
 
 void ChangeRecorder::WriteFile(const std::string& path, std::string_view bytes) {
+  Before(path);
   const bool existed = IsOrdinaryFile(path);
   const bool restoring = Written(path);
   if (mode_ == Mode::kApply) inner_.WriteFile(path, bytes);
@@ -167,8 +203,10 @@ std::unique_ptr<FileLock> ChangeRecorder::TryLockFile(const std::string& path) {
 
 Digest ChangeRecorder::CopyFileWithDigest(const std::string& from, const std::string& to) {
   if (mode_ == Mode::kApply) {
+    Before(to);
     const bool existed = Exists(to);
     const Digest digest = inner_.CopyFileWithDigest(from, to);
+    known_[from] = digest;
     changes_.push_back(
         {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
     return digest;
@@ -182,10 +220,13 @@ Digest ChangeRecorder::CopyFileWithDigest(const std::string& from, const std::st
 std::optional<Digest> ChangeRecorder::DigestFile(const std::string& path) {
   if (const auto dry = dryDigests_.find(path); dry != dryDigests_.end()) return dry->second;
   if (dryFiles_.contains(path)) return std::nullopt;
-  return inner_.DigestFile(path);
+  std::optional<Digest> digest = inner_.DigestFile(path);
+  if (digest && mode_ == Mode::kApply) known_[path] = *digest;
+  return digest;
 }
 
 void ChangeRecorder::DeleteFile(const std::string& path) {
+  Before(path);
   if (mode_ == Mode::kApply) {
     inner_.DeleteFile(path);
   } else {
@@ -196,12 +237,15 @@ void ChangeRecorder::DeleteFile(const std::string& path) {
 }
 
 bool ChangeRecorder::RemoveFolder(const std::string& path) {
+  Before(path);
   const bool removed = mode_ == Mode::kApply ? inner_.RemoveFolder(path) : dryFolders_.erase(path) != 0;
   if (removed) changes_.push_back({FileChange::Kind::kFolderRemoved, path, std::nullopt});
   return removed;
 }
 
 void ChangeRecorder::MoveFile(const std::string& from, const std::string& to) {
+  Before(from);
+  Before(to);
   const bool existed = Exists(to);
   if (mode_ == Mode::kApply) {
     inner_.MoveFile(from, to);
@@ -214,6 +258,8 @@ void ChangeRecorder::MoveFile(const std::string& from, const std::string& to) {
 }
 
 void ChangeRecorder::MoveFolder(const std::string& from, const std::string& to) {
+  Before(from);
+  Before(to);
   if (mode_ == Mode::kApply) {
     inner_.MoveFolder(from, to);
   } else {

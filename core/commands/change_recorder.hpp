@@ -38,8 +38,10 @@ class ChangeRecorder final : public FileSystem {
   ChangeRecorder(FileSystem& inner, Mode mode, bool withLines);
 
   const std::vector<FileChange>& Changes() const { return changes_; }
-  // The changes that stand: every folder created and every file written that was not put back since.
-  std::vector<FileChange> Left() const;
+  // What differs from before the first change, path by path, in the order they were first changed: a
+  // file or folder that is there and was not, or the other way round, or a file whose bytes differ (by
+  // their digest). A file put back as it was is no change, however it got there. None in a dry run.
+  std::vector<FileChange> Left();
 
   bool Exists(const std::string& path) override;
   bool IsOrdinaryFile(const std::string& path) override;
@@ -82,6 +84,15 @@ class ChangeRecorder final : public FileSystem {
   void NoteWrite(const std::string& path, bool existed, std::string_view before, std::string_view after);
   bool Written(const std::string& path) const;
   bool CreatedHere(const std::string& path) const;
+  // What stands at a path: nothing, a folder, or a file and its digest.
+  struct Standing {
+    enum class Kind { kNothing, kFolder, kFile } kind = Kind::kNothing;
+    std::optional<Digest> digest;
+    bool operator==(const Standing&) const = default;
+  };
+  Standing StandingAt(const std::string& path);
+  // Notes what stands at the path before the run's first change to it; called before each change.
+  void Before(const std::string& path);
 
   FileSystem& inner_;
   Mode mode_;
@@ -91,6 +102,12 @@ class ChangeRecorder final : public FileSystem {
   std::set<std::string> dryFolders_;
   std::set<std::string> dryFiles_;
   std::map<std::string, Digest> dryDigests_;
+  // What stood at each path the run changed, before its first change there, and the order of the paths.
+  std::map<std::string, Standing> before_;
+  std::vector<std::string> touched_;
+  // Digests the command itself has had of files it has not changed since, so that noting what stood
+  // before reads no file twice.
+  std::map<std::string, Digest> known_;
 };
 
 }  // namespace bnx

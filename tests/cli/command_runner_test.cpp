@@ -299,6 +299,35 @@ TEST(CommandLineRun, FailureAfterTheCopiesThatCannotBeTakenBack_TellsWhatIsLeft)
   EXPECT_EQ(err.find("Data.txt"), std::string::npos) << "the table is as it was\n" << err;
 }
 
+TEST(CommandLineRun, FailureThatPutEverythingBack_ExitsFive_AndListsNothingLeft) {
+  // Each run fails after changes that it then undid: what counts is the folder against what it was
+  // before, not the steps that undid them.
+  const struct Case {
+    const char* what;
+    const char* command;
+    std::function<void(CliFixture&)> arrange;
+    bool failingTable;
+    int code = 5;
+  } cases[] = {
+      {"an uninstall whose table cannot be written: its files went into the trash and back", "--uninstall",
+       [](CliFixture& f) { ASSERT_EQ(f.Run(Args({"--install"}, f)), 0) << f.err.str(); }, true},
+      {"an install that replaced a game file, then could not write the table", "--install",
+       [](CliFixture& f) { f.game.Write("data/tora.dat", "the game's own"); }, true},
+      {"a plan whose copy fails", "--plan",
+       [](CliFixture& f) { std::filesystem::remove(f.program.path() / "Files" / "tora.dat"); }, false, 2},
+  };
+  for (const Case& c : cases) {
+    CliFixture f;
+    c.arrange(f);
+    const auto before = f.GameTree();
+    FailingTable failing(f.fs);
+    EXPECT_EQ(f.Run(Args({c.command}, f), c.failingTable ? &failing : nullptr), c.code) << c.what << "\n"
+                                                                                        << f.err.str();
+    EXPECT_EQ(f.err.str().find("Left changed"), std::string::npos) << c.what << "\n" << f.err.str();
+    EXPECT_EQ(f.GameTree(), before) << c.what;
+  }
+}
+
 TEST(CommandLineRun, RememberedFolder_IsUsedAndNeverWritten) {
   CliFixture f;
   f.settings.values[{"bnxItemsInstaller", "bnxpath", "1"}] = f.game.str();
