@@ -192,13 +192,15 @@ void InstallCommand(Session& session) {
   const Package package = ReadPackage(session);
   if (auto fault = CheckScript(session.fs, package.script, session.filesPath))
     ReportScriptFault(session, *fault);
-  if (auto tooLong = CheckInstallPathLengths(session.fs, package.script, session.filesPath, gameFolder))
+  if (auto tooLong =
+          CheckInstallPathLengths(session.fs, package.script, session.filesPath, gameFolder, package.name))
     ShowErrorAndEnd(session, *tooLong);
   // A folder the player may not change is changed by a run of its own with an administrator's rights,
   // which checks the rest itself.
-  if (RunElevatedIfNeeded(session,
-                          InstallPaths(session.fs, package.script, session.filesPath, gameFolder).writes,
-                          "--install", gameFolder)) {
+  if (RunElevatedIfNeeded(
+          session,
+          InstallPaths(session.fs, package.script, session.filesPath, gameFolder, package.name).writes,
+          "--install", gameFolder)) {
     return;
   }
   if (auto fault = CheckInstallTargets(session.fs, package.script, session.filesPath, gameFolder))

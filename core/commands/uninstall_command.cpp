@@ -46,8 +46,11 @@ void UninstallCommand(Session& session) {
 
   // The item type words the message; a value that cannot be read is reported before anything changes.
   const int itemType = ItemTypeOrEnd(session, GetConfig(session, "Type"));
-  if (auto tooLong = CheckUninstallPathLengths(session.fs, gameFolder)) ShowErrorAndEnd(session, *tooLong);
-  if (RunElevatedIfNeeded(session, UninstallPaths(gameFolder).writes, "--uninstall", gameFolder)) return;
+  if (auto tooLong = CheckUninstallPathLengths(session.fs, gameFolder, name))
+    ShowErrorAndEnd(session, *tooLong);
+  if (RunElevatedIfNeeded(session, UninstallPaths(session.fs, gameFolder, name).writes, "--uninstall",
+                          gameFolder))
+    return;
 
   std::vector<std::string> kept;
   {

@@ -168,10 +168,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // keeps its bytes: a recorded line still goes as a whole, and nothing is added.
   const std::string installedBytes = fs.ReadFile(path);
   const bool keepsBytes = bnx::HasBareLf(installedBytes);
-  const std::string added = keepsBytes ? "" : "\r\n";
   const bnx::SplicedText withoutEntry = bnx::TableWithoutLines(installedBytes, recorded);
-  BNX_FUZZ_CHECK(withoutEntry.Joined() ==
-                 reference::JoinWithCrLf(reference::RemoveLines(installed, recorded)) + added);
+  if (keepsBytes) {
+    // Its lines as the rules leave them, each with the line end it had (a lone CR stays one).
+    BNX_FUZZ_CHECK(reference::SplitLines(withoutEntry.Joined()) ==
+                   reference::RemoveLines(installed, recorded));
+  } else {
+    BNX_FUZZ_CHECK(withoutEntry.Joined() ==
+                   reference::JoinWithCrLf(reference::RemoveLines(installed, recorded)) + "\r\n");
+  }
   fs.PrepareWrite(path, withoutEntry.Pieces())->Commit();
   const Lines uninstalled = reference::ReadLines(fs, path);
 
