@@ -176,11 +176,19 @@ void Win32FileSystem::CopyFile(const std::string& fromPath, const std::string& t
 
 Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::string& to) {
   CopyFile(from, to);
-  FileHandle file(::CreateFileA(At(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  // The copy has the source's attributes, which it gives back when it is copied again: a read-only one
+  // is opened for its flush with the flag lifted for that moment.
+  const std::string target = At(to);
+  const DWORD attributes = AttributesOf(target);
+  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (readOnly) ::SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  FileHandle file(::CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid() || !::FlushFileBuffers(file.get()))
-    FailWith("Cannot write the file", to, ::GetLastError());
+  const bool flushed = file.valid() && ::FlushFileBuffers(file.get());
+  const DWORD error = ::GetLastError();
   file.Close();
+  if (readOnly) ::SetFileAttributesA(target.c_str(), attributes);
+  if (!flushed) FailWith("Cannot write the file", to, error);
   const std::optional<Digest> digest = DigestFile(to);
   if (!digest) FailWith("Cannot read the file", to, ERROR_FILE_NOT_FOUND);
   return *digest;
@@ -218,11 +226,15 @@ void Win32FileSystem::DeleteFile(const std::string& deletePath) {
   RefuseOutsideConfinement(path);
   const DWORD attributes = AttributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    FailWith("Cannot delete the file", path, ERROR_ACCESS_DENIED);
+  // The core deletes only what it made or moved aside itself: a copy of a read-only package file is
+  // read-only too, and goes all the same. It keeps its flag when it cannot be deleted.
+  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (readOnly && !::SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    FailWith("Cannot delete the file", path, ::GetLastError());
   }
   const DWORD error = WithRetry(retry_, [&] { return ::DeleteFileA(path.c_str()) != 0; });
   if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+    if (readOnly) ::SetFileAttributesA(path.c_str(), attributes);
     FailWith("Cannot delete the file", path, error);
   }
 }
