@@ -52,7 +52,7 @@ void UninstallCommand(Session& session) {
                           gameFolder))
     return;
 
-  std::vector<std::string> kept;
+  std::vector<std::string> kept, saved;
   {
     // Another installer at work on the folder could otherwise lose its record, or bring this one back.
     const auto lock = LockGameFolder(session, gameFolder);
@@ -85,12 +85,14 @@ void UninstallCommand(Session& session) {
     if (files) {
       files->Finish();
       kept = files->Kept();
+      saved = files->SavedOriginals();
     }
   }
 
   std::string text = SuccessText(name, kActionUninstall, itemType, 0);
   // The files that changed since the install stay, and the player is told which.
   if (!kept.empty()) text.append(kCrLf).append(KeptFilesLine(kept));
+  if (!saved.empty()) text.append(kCrLf).append(SavedOriginalsLine(saved));
   session.window.MessageBox(text, kMsgOk, SuccessTitle(kActionUninstall));
   session.window.EndProgram();
 }
