@@ -92,9 +92,33 @@ std::vector<std::string> List(const std::string& folder, const char* pattern, bo
 // written, so that it stays as it is. `attributes` are those of `path` (see AttributesOf).
 void RefuseReadOnly(const std::string& path, DWORD attributes) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  if (IsDirectory(attributes) || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    FailWith("Cannot write the file", path, ERROR_ACCESS_DENIED);
+  if (IsDirectory(attributes)) FailWith("Cannot write the file", path, ERROR_ACCESS_DENIED);
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    const std::string cause = "it is read-only";
+    throw RuntimeError("Cannot write the file '" + DisplayedWin32Path(path) + "': " + cause +
+                           ". Clear its read-only attribute (in its Properties), then try again.",
+                       cause, false);
   }
+}
+
+// Another program has the file open without letting it be replaced (no delete sharing), as an editor
+// or a game tool that reads it may: the move that puts the new bytes in place would be refused.
+bool HeldAgainstReplacing(const std::string& path) {
+  const HANDLE file =
+      ::CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file);
+    return false;
+  }
+  return IsHeldOpen(::GetLastError());
+}
+
+[[noreturn]] void FailHeldForWriting(const std::string& path) {
+  const std::string cause = "another program holds it open";
+  throw RuntimeError("Cannot write the file '" + DisplayedWin32Path(path) + "': " + cause +
+                         ". Close that program, or wait until it has finished with the file, then try again.",
+                     cause, false);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -318,6 +342,8 @@ class Win32PreparedWrite final : public PreparedWrite {
       return ::MoveFileExA(temp_.c_str(), path_.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     });
+    if ((IsHeldOpen(error) || error == ERROR_ACCESS_DENIED) && HeldAgainstReplacing(path_))
+      FailHeldForWriting(path_);
     if (error != ERROR_SUCCESS) FailWith("Cannot write the file", path_, error);
     committed_ = true;
   }
@@ -364,6 +390,11 @@ std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& 
                                            : oldAttributes & kKeptAttributes);
   }
   return write;
+}
+
+void Win32FileSystem::ProbeWrite(const std::string& path) {
+  (void)PrepareWrite(path, {});
+  if (HeldAgainstReplacing(At(path))) FailHeldForWriting(At(path));
 }
 
 void Win32FileSystem::WriteFile(const std::string& path, std::string_view bytes) {

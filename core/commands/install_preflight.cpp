@@ -133,7 +133,7 @@ std::optional<std::string> CheckTableAndLedgerWritable(FileSystem& fs, const std
     fs.ProbeWrite(TablePath(gameFolder));
     fs.ProbeWrite(LedgerPath(gameFolder));
   } catch (const RuntimeError& error) {
-    return std::string(error.what());
+    return std::string(error.what()) + "\r\nNothing was changed.";
   }
   return std::nullopt;
 }
