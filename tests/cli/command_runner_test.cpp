@@ -181,6 +181,12 @@ TEST(CommandLineRun, EveryExitCode) {
          return Args({"--install"}, f);
        },
        2, "leads out of its folder", true},
+      {"a source that is not in the package: no empty folder is made",
+       [](CliFixture& f) {
+         f.EditConfig("tora , sprite\\tora", "/etc/hostname , data\\hostname.dat");
+         return Args({"--install"}, f);
+       },
+       2, "Error: Path not found\nFile: /etc/hostname\nDestination: data\\hostname.dat", true},
       {"faulty package checked",
        [](CliFixture& f) {
          f.EditConfig("<Type>\r\n0", "<Type>\r\n7");
