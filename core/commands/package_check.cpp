@@ -161,9 +161,7 @@ class PackageChecker {
                 "<" + name + "> is given again; only the first one counts");
     }
     const std::size_t closing = text_.find("</" + name + ">", first + opening.size());
-    if (closing == std::string::npos || (again != std::string::npos && closing > again)) {
-      AddConfig(Severity::kError, tag.line, "<" + name + "> has no closing </" + name + ">");
-    }
+    const bool closed = closing != std::string::npos && (again == std::string::npos || closing < again);
     TagCut cut = CutTag(text_, name);
     if (cut.status == TagCut::Status::kTooShort) {
       AddConfig(Severity::kError, tag.line,
@@ -173,6 +171,23 @@ class PackageChecker {
     }
     tag.found = cut.status == TagCut::Status::kFound;
     tag.value = std::move(cut.value);
+    if (!tag.found) return;
+    // The installers of this kind read such a tag all the same: what they read is the finding.
+    if (!closed) {
+      AddConfig(Severity::kWarning, tag.line,
+                "<" + name + "> has no closing </" + name + ">: the installer takes everything up to " +
+                    (again == std::string::npos ? "the end of the file" : "the next <" + name + ">") +
+                    ", less its last two characters, as the value");
+    }
+    if (text_.compare(first + opening.size(), kCrLf.size(), kCrLf) != 0) {
+      AddConfig(Severity::kWarning, tag.line,
+                "the value begins on the line of <" + name +
+                    ">: the installer skips the two characters after the tag, as if they were its line "
+                    "break, and reads " +
+                    Quoted(tag.value.substr(0, tag.value.find(kCrLf))) +
+                    (name == "Name" ? " as the name that the ledger records" : "") +
+                    "; put the value on the line below");
+    }
   }
 
   void CheckName() {
@@ -205,6 +220,19 @@ class PackageChecker {
       itemType_ = type.value[0] - '0';
       return;
     }
+    // The install reads any whole number, blanks around it allowed, as the installers of this kind do.
+    if (const std::optional<int> read = ToItemType(type.value)) {
+      itemType_ = *read;
+      const char* kinds[] = {"a fighter", "a weapon", "a background"};
+      AddConfig(Severity::kWarning, type.line + 1,
+                "the type " + Quoted(type.value) + " is read as " + std::to_string(*read) +
+                    (*read >= 0 && *read <= 2
+                         ? std::string(" (") + kinds[*read] + ")"
+                         : std::string(", no type of the game: the item goes into the \"<object>\" section "
+                                       "with the ids of a fighter")) +
+                    "; write 0, 1 or 2 with nothing else on the line");
+      return;
+    }
     AddConfig(
         Severity::kError, type.line + 1,
         "the type is " + Quoted(type.value) +
@@ -233,7 +261,11 @@ class PackageChecker {
       try {
         session_.window.SetPicture(path);
       } catch (const RuntimeError& error) {
-        AddConfig(Severity::kError, line, std::string("the picture cannot be shown: ") + error.what());
+        // The command line installs without showing it; the window stops with this message at its start.
+        AddConfig(Severity::kWarning, line,
+                  std::string("the picture cannot be shown: ") + error.what() +
+                      " (the window of the installer stops at its start with this message; the command "
+                      "line installs the item all the same)");
       }
     }
   }

@@ -189,7 +189,7 @@ TEST(CommandLineRun, EveryExitCode) {
        2, "Error: Path not found\nFile: /etc/hostname\nDestination: data\\hostname.dat", true},
       {"faulty package checked",
        [](CliFixture& f) {
-         f.EditConfig("<Type>\r\n0", "<Type>\r\n7");
+         f.EditConfig("<Type>\r\n0", "<Type>\r\nseven");
          return std::vector<std::string>{"--check"};
        },
        2, "", true},
@@ -406,12 +406,34 @@ TEST(CommandLineRun, Package_IsTakenFromTheFolderGiven) {
 
 TEST(CommandLineRun, Check_PrintsFindingsAsEditorsReadThem) {
   CliFixture f;
-  f.EditConfig("<Type>\r\n0", "<Type>\r\n7");
+  f.EditConfig("<Type>\r\n0", "<Type>\r\nseven");
   ASSERT_EQ(f.Run({"--check"}), 2);
   const std::string expected =
-      std::string("Files") + CliFixture::kSeparator + "Config.dat:14: error: the type is '7'";
+      std::string("Files") + CliFixture::kSeparator + "Config.dat:14: error: the type is 'seven'";
   EXPECT_NE(f.out.str().find(expected), std::string::npos) << f.out.str();
   EXPECT_NE(f.out.str().find("Package checked: 1 error, 0 warnings.\n"), std::string::npos) << f.out.str();
+}
+
+TEST(CommandLineRun, Check_ExitsZeroOnWarningsAlone_AndTheInstallDoesWhatTheyTell) {
+  // Each warning says what the install will do, and the install does it.
+  const struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* warning;
+  } cases[] = {
+      {"a type the game does not know", "<Type>\r\n0", "<Type>\r\n7", "is read as 7"},
+      {"a type with blanks", "<Type>\r\n0", "<Type>\r\n 0 ", "is read as 0 (a fighter)"},
+      {"a file no line copies", "tora , sprite\\tora", "tora.dat , data\\tora.dat", "no line"},
+  };
+  for (const Case& c : cases) {
+    CliFixture f;
+    f.EditConfig(c.from, c.to);
+    EXPECT_EQ(f.Run({"--check"}), 0) << c.what << "\n" << f.out.str();
+    EXPECT_NE(f.out.str().find(c.warning), std::string::npos) << c.what << "\n" << f.out.str();
+    EXPECT_NE(f.out.str().find("Package checked: 0 errors, "), std::string::npos) << c.what;
+    EXPECT_EQ(f.Run({"--install", "--game", f.game.str()}), 0) << c.what << "\n" << f.err.str();
+  }
 }
 
 }  // namespace
