@@ -366,19 +366,44 @@ class PackageChecker {
     if (!gameFolder_) return;
     const std::string target = *gameFolder_ + "\\" + parts.destination;
     const std::string folder = ParentOf(target);
+    if (LeadsOut(target, line)) return;
     if (!fs_.IsFolder(folder) && !madeFolders_.contains(Lower(folder))) {
       AddConfig(Severity::kError, line,
                 "the game folder has no folder " + Quoted(ParentOf(parts.destination)) + " to copy " +
                     Quoted(parts.source) + " into");
     } else if (fs_.IsOrdinaryFile(target)) {
-      AddConfig(Severity::kWarning, line, "the install replaces " + target);
+      Replaces(target, line);
     }
+  }
+
+  // The install refuses a copy through a link that leads out of the game folder before any change.
+  bool LeadsOut(const std::string& target, std::size_t line) {
+    if (fs_.LiesInside(target, *gameFolder_)) return false;
+    AddConfig(Severity::kError, line,
+              "the game folder holds a link that leads out of it, so this line would write outside the game "
+              "folder: " +
+                  fs_.DisplayPath(target));
+    return true;
+  }
+
+  // A file the install replaces; one it cannot replace (read-only) is an error, as the copy fails there.
+  void Replaces(const std::string& target, std::size_t line) {
+    try {
+      fs_.ProbeWrite(target);
+    } catch (const RuntimeError& error) {
+      AddConfig(Severity::kError, line,
+                "the install cannot replace " + target + ": " +
+                    (error.Cause().empty() ? std::string(error.what()) : error.Cause()));
+      return;
+    }
+    AddConfig(Severity::kWarning, line, "the install replaces " + target);
   }
 
   void CheckFolderDestination(const ScriptLine& parts, std::size_t line,
                               const std::vector<std::string>& files) {
     if (!gameFolder_) return;
     const std::string target = *gameFolder_ + "\\" + parts.destination;
+    if (LeadsOut(target, line)) return;
     if (!fs_.Exists(target)) {
       if (!fs_.IsFolder(ParentOf(target)) && !madeFolders_.contains(Lower(ParentOf(target)))) {
         AddConfig(Severity::kError, line,
@@ -393,9 +418,7 @@ class PackageChecker {
       return;
     }
     for (const std::string& file : files) {
-      if (fs_.IsOrdinaryFile(target + "\\" + file)) {
-        AddConfig(Severity::kWarning, line, "the install replaces " + target + "\\" + file);
-      }
+      if (fs_.IsOrdinaryFile(target + "\\" + file)) Replaces(target + "\\" + file, line);
     }
   }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "installer_fixture.hpp"
+#include "symbolic_link.hpp"
 
 namespace bnx {
 namespace {
@@ -321,6 +322,55 @@ TEST(PackageCheck, WithGameFolder_TellsWhatTheInstallMeets) {
     c.make(f);
     const std::vector<Finding> findings = CheckPackage(f.session, f.game.str());
     ExpectFindings(c.what, findings, c.findings, f.game.str());
+  }
+}
+
+TEST(PackageCheck, WithGameFolder_FindsWhatStopsTheInstall_AsTheInstallDoes) {
+  // A read-only file to replace, and a folder of the game that is a link out of it: --check --game
+  // calls them errors, and the install refuses them with nothing changed.
+  const struct StopCase {
+    const char* what;
+    const char* finding;
+  } cases[] = {
+      {"a read-only file to replace", "the install cannot replace"},
+      {"a destination through a link out of the game folder", "a link that leads out of it"},
+  };
+  for (const StopCase& c : cases) {
+    InstallerFixture f;
+    WriteCleanPackage(f);
+    WriteGame(f);
+    testing::TempFolder outside;
+    std::unique_ptr<testing::SymbolicLink> link;
+    std::size_t line = 17;
+    if (std::string(c.what).starts_with("a read-only")) {
+      f.game.Write("data/tora.dat", "older");
+      const std::filesystem::path file = f.game.path() / "data" / "tora.dat";
+      std::filesystem::permissions(file,
+                                   std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                       std::filesystem::perms::others_write,
+                                   std::filesystem::perm_options::remove);
+      try {
+        f.fs.ProbeWrite(f.game.str() + "\\data\\tora.dat");
+        continue;  // this user may write read-only files (root): the case runs for others and on Windows
+      } catch (const RuntimeError&) {
+      }
+    } else {
+      std::filesystem::remove_all(f.game.path() / "sprite");
+      link = std::make_unique<testing::SymbolicLink>(outside.path(), f.game.path() / "sprite");
+      if (!link->made()) continue;  // no symbolic link can be made here
+      line = 18;
+    }
+    ExpectFindings(c.what, CheckPackage(f.session, f.game.str()),
+                   {{Severity::kError, kConfig, line, c.finding}}, f.game.str());
+
+    f.window.path = f.game.str();
+    f.window.name = "Tora";
+    const auto before = testing::SnapshotTree(f.temp.path());
+    const HandlerOutcome outcome = testing::RunCommand(InstallCommand, f.session);
+    auto after = testing::SnapshotTree(f.temp.path());
+    after.erase("game/Data/InstalledItems.lock");  // made at the first change, and left for the next run
+    EXPECT_EQ(after, before) << c.what << ": " << f.LastMessage() << outcome.error;
+    EXPECT_TRUE(std::filesystem::is_empty(outside.path())) << c.what;
   }
 }
 
