@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/commands/install_preflight.hpp"
 #include "core/errors.hpp"
 #include "core/game_files/game_folder.hpp"
 #include "core/game_files/ledger.hpp"
@@ -278,6 +279,11 @@ class PackageChecker {
       return;
     }
     const std::vector<std::string> lines = SplitAt(install.value, kCrLf);
+    // A sub-folder that any line copies, earlier or later, is copied.
+    for (const std::string& text : lines) {
+      if (const std::optional<ScriptLine> parsed = ParseLine(text))
+        sources_.insert(FolderKey(parsed->source));
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (!lines[i].empty()) CheckScriptLine(lines[i], install.line + 1 + i);
     }
@@ -353,7 +359,8 @@ class PackageChecker {
       AddConfig(Severity::kWarning, line, shown + "\\" + hidden + " is hidden and is not copied");
     }
     for (const std::string& entry : fs_.ListEntries(source)) {
-      if (std::find(files.begin(), files.end(), entry) == files.end()) {
+      if (std::find(files.begin(), files.end(), entry) == files.end() &&
+          !sources_.contains(FolderKey(parts.source + "\\" + entry))) {
         AddConfig(Severity::kWarning, line,
                   "the sub-folder " + shown + "\\" + entry + " is not copied; give it a line of its own");
       }
@@ -367,7 +374,7 @@ class PackageChecker {
     const std::string target = *gameFolder_ + "\\" + parts.destination;
     const std::string folder = ParentOf(target);
     if (LeadsOut(target, line)) return;
-    if (!fs_.IsFolder(folder) && !madeFolders_.contains(Lower(folder))) {
+    if (!fs_.IsFolder(folder) && !madeFolders_.contains(FolderKey(RelativeParent(parts.destination)))) {
       AddConfig(Severity::kError, line,
                 "the game folder has no folder " + Quoted(ParentOf(parts.destination)) + " to copy " +
                     Quoted(parts.source) + " into");
@@ -405,12 +412,13 @@ class PackageChecker {
     const std::string target = *gameFolder_ + "\\" + parts.destination;
     if (LeadsOut(target, line)) return;
     if (!fs_.Exists(target)) {
-      if (!fs_.IsFolder(ParentOf(target)) && !madeFolders_.contains(Lower(ParentOf(target)))) {
+      if (!fs_.IsFolder(ParentOf(target)) &&
+          !madeFolders_.contains(FolderKey(RelativeParent(parts.destination)))) {
         AddConfig(Severity::kError, line,
                   "the game folder has no folder " + Quoted(ParentOf(parts.destination)) + " to make " +
                       Quoted(parts.destination) + " in");
       }
-      madeFolders_.insert(Lower(target));
+      madeFolders_.insert(FolderKey(parts.destination));
       return;
     }
     if (!fs_.IsFolder(target)) {
@@ -513,7 +521,8 @@ class PackageChecker {
   std::optional<int> itemType_;
   std::string picture_;
   std::set<std::string> copied_;
-  std::set<std::string> madeFolders_;
+  std::set<std::string> madeFolders_;  // by FolderKey of their path below the game folder
+  std::set<std::string> sources_;      // every line's source, by FolderKey
 };
 
 }  // namespace

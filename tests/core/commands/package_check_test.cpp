@@ -325,6 +325,43 @@ TEST(PackageCheck, WithGameFolder_TellsWhatTheInstallMeets) {
   }
 }
 
+TEST(PackageCheck, ASubFolderThatALaterLineCopies_OrAFolderNamedInAnotherCase_IsNoFinding) {
+  const Case cases[] = {
+      {"a sub-folder copied by a later line",
+       [](InstallerFixture& f) {
+         f.Package("zoe/a.dat", "a");
+         f.Package("zoe/fx/b.dat", "b");
+         f.Package("Config.dat", ConfigWith(18, {"zoe , sprite\\zoe", "zoe\\fx , sprite\\zoe\\fx"}));
+       },
+       {{Severity::kWarning, "Files\\tora\\tora.sound", 0, "no line"},
+        {Severity::kWarning, "Files\\tora\\tora.sprite", 0, "no line"}}},
+      {"a folder made by an earlier line, named in other letters and separators by a later one",
+       [](InstallerFixture& f) {
+         f.Package("zoe/a.dat", "a");
+         f.Package("Config.dat", ConfigWith(18, {"zoe , sprite/zoe", "tora.dat , SPRITE\\ZOE\\tora.dat"}));
+       },
+       {{Severity::kWarning, "Files\\tora\\tora.sound", 0, "no line"},
+        {Severity::kWarning, "Files\\tora\\tora.sprite", 0, "no line"}}},
+      {"a sub-folder no line copies is still named",
+       [](InstallerFixture& f) {
+         f.Package("zoe/a.dat", "a");
+         f.Package("zoe/fx/b.dat", "b");
+         f.Package("Config.dat", ConfigWith(18, {"zoe , sprite\\zoe"}));
+       },
+       {{Severity::kWarning, kConfig, 18, "the sub-folder Files\\zoe\\fx is not copied"},
+        {Severity::kWarning, "Files\\tora\\tora.sound", 0, "no line"},
+        {Severity::kWarning, "Files\\tora\\tora.sprite", 0, "no line"},
+        {Severity::kWarning, "Files\\zoe\\fx\\b.dat", 0, "no line"}}},
+  };
+  for (const Case& c : cases) {
+    InstallerFixture f;
+    WriteCleanPackage(f);
+    WriteGame(f);
+    c.make(f);
+    ExpectFindings(c.what, CheckPackage(f.session, f.game.str()), c.findings, f.game.str());
+  }
+}
+
 TEST(PackageCheck, WithGameFolder_FindsWhatStopsTheInstall_AsTheInstallDoes) {
   // A read-only file to replace, and a folder of the game that is a link out of it: --check --game
   // calls them errors, and the install refuses them with nothing changed.
