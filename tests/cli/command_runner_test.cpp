@@ -200,6 +200,16 @@ TEST(CommandLineRun, EveryExitCode) {
          return std::vector<std::string>{"--install", "--game", f.program.str()};
        },
        3, "This path is not valid: it is not a folder of Brawlnix.", true},
+      {"a game folder that does not exist",
+       [](CliFixture& f) {
+         return std::vector<std::string>{"--install", "--game", f.game.str() + "\\nonexistent"};
+       },
+       3, "nonexistent does not exist.", true},
+      {"a game folder that is a file",
+       [](CliFixture& f) {
+         return std::vector<std::string>{"--check", "--game", f.game.str() + "\\Data\\Data.txt"};
+       },
+       3, "is a file, not a folder.", true},
       {"not installed", [](CliFixture& f) { return Args({"--uninstall"}, f); }, 3,
        "The item 'Tora' is not installed in this game folder.", true},
       {"already installed",

@@ -114,7 +114,7 @@ class Run {
   int Check() {
     SetPackagePaths(session_, programFolder_);
     if (request_.gameFolder) {
-      if (!CheckPath(session_, *request_.gameFolder, true)) return kExitNotApplicable;
+      if (!GivenFolderExists() || !CheckPath(session_, *request_.gameFolder, true)) return kExitNotApplicable;
       log_.Add("Game folder: " + *request_.gameFolder);
       TellCopiesInUse(*request_.gameFolder);
     }
@@ -185,12 +185,23 @@ class Run {
   // the first-run detection. Nothing is remembered: the settings are only read.
   bool ChooseGameFolder() {
     if (request_.gameFolder) {
+      if (!GivenFolderExists()) return false;
       window_.SetPath(*request_.gameFolder);
       return CheckPath(session_, window_.Path(), true);
     }
     if (!CheckPath(session_, window_.Path(), false)) DetectGameFolder(session_);
     if (CheckPath(session_, window_.Path(), false)) return true;
     machine_.err << "No game folder was found: give one with --game DIR.\n";
+    return false;
+  }
+
+  // A --game folder that is not there at all is named as such, not as a folder that is not the game's
+  // (a typing slip, or a drive not mounted).
+  bool GivenFolderExists() {
+    if (machine_.fs.IsFolder(*request_.gameFolder)) return true;
+    machine_.err << "The game folder " << Shown(*request_.gameFolder)
+                 << (machine_.fs.Exists(*request_.gameFolder) ? " is a file, not a folder.\n"
+                                                              : " does not exist.\n");
     return false;
   }
 
