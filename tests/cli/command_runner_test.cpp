@@ -424,6 +424,21 @@ TEST(CommandLineRun, Check_PrintsFindingsAsEditorsReadThem) {
   EXPECT_NE(f.out.str().find("Package checked: 1 error, 0 warnings.\n"), std::string::npos) << f.out.str();
 }
 
+TEST(CommandLineRun, HelpAndUsage_NameTheProgramAsItWasStarted) {
+  CliFixture f;
+  cli::Machine machine{f.fs, f.settings, {}, f.program.str(), {}, f.out, f.err, CliFixture::kSeparator};
+  machine.programName = "bnx-items-installer";
+  ASSERT_EQ(cli::RunCommandLine(*ParseArguments({"--help"}, false).request, machine), 0);
+  EXPECT_NE(f.out.str().find("Usage: bnx-items-installer [--game DIR]"), std::string::npos) << f.out.str();
+  EXPECT_NE(f.out.str().find("       bnx-items-installer --help | --version"), std::string::npos)
+      << f.out.str();
+  EXPECT_EQ(f.out.str().find("Install "), std::string::npos) << f.out.str();
+  std::ostringstream err;
+  EXPECT_EQ(cli::RefuseArguments(ParseArguments({"--instal"}, false), false, err, "bnx-items-installer"), 1);
+  EXPECT_EQ(err.str().rfind("bnx-items-installer: ", 0), 0u) << err.str();
+  EXPECT_NE(err.str().find("Usage: bnx-items-installer "), std::string::npos) << err.str();
+}
+
 TEST(CommandLineRun, Check_ExitsZeroOnWarningsAlone_AndTheInstallDoesWhatTheyTell) {
   // Each warning says what the install will do, and the install does it.
   const struct Case {

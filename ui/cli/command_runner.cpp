@@ -273,7 +273,7 @@ class Run {
 
 int RunCommandLine(const CommandRequest& request, Machine& machine) {
   if (request.kind == CommandKind::kHelp) {
-    machine.out << HelpText(machine.separator == '\\');
+    machine.out << HelpText(machine.separator == '\\', machine.programName);
     return kExitDone;
   }
   if (request.kind == CommandKind::kVersion) {
@@ -287,8 +287,9 @@ int RunCommandLine(const CommandRequest& request, Machine& machine) {
   return Run(request, machine).Execute();
 }
 
-int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err) {
-  err << "Install: " << parsed.error << "\n" << UsageText(slashForms);
+int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err,
+                    const std::string& programName) {
+  err << programName << ": " << parsed.error << "\n" << UsageText(slashForms, programName);
   return kExitUsage;
 }
 

@@ -29,6 +29,8 @@ struct Machine {
   // Creates the file of --result, which must not exist yet, with the bytes; false when it cannot. None
   // where no window runs the command line with more rights than its own.
   std::function<bool(const std::string& file, const std::string& bytes)> writeResult{};
+  // The name the program was started by, as the usage and the help name it.
+  std::string programName = "Install";
 };
 
 // Carries out the request as the window would, on a console window over the core (see the README's
@@ -37,6 +39,7 @@ struct Machine {
 int RunCommandLine(const CommandRequest& request, Machine& machine);
 
 // The exit code and output of arguments that make no request: the usage on standard error.
-int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err);
+int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err,
+                    const std::string& programName = "Install");
 
 }  // namespace bnx::cli
