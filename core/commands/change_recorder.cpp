@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/errors.hpp"
+#include "core/journal/journal.hpp"
 
 namespace bnx {
 namespace {
@@ -16,6 +17,14 @@ std::string Joined(const std::vector<std::string_view>& pieces) {
   std::string bytes;
   for (const std::string_view piece : pieces) bytes.append(piece);
   return bytes;
+}
+
+// A file of the journal's backups, whose copy gives a file its old bytes back.
+bool IsBackup(const std::string& path) {
+  const std::string folder = FoldedPath(ParentOf(path));
+  constexpr std::string_view kBackups = "\\data\\installeditems.journal\\backups";
+  return folder.size() >= kBackups.size() &&
+         folder.compare(folder.size() - kBackups.size(), kBackups.size(), kBackups) == 0;
 }
 
 // A dry run's lock: nothing is locked, and no lock file is made.
@@ -169,8 +178,10 @@ void ChangeRecorder::CopyFile(const std::string& from, const std::string& to) {
     if (IsFolder(to)) throw RuntimeError("Cannot copy to " + to + ": a folder of that name is there.");
     dryFiles_.insert(to);
   }
-  changes_.push_back(
-      {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+  changes_.push_back({IsBackup(from) ? FileChange::Kind::kFileRestored
+                      : existed      ? FileChange::Kind::kFileReplaced
+                                     : FileChange::Kind::kFileCreated,
+                      to, std::nullopt});
 }
 
 std::string ChangeRecorder::ReadFile(const std::string& path) { return inner_.ReadFile(path); }
@@ -260,13 +271,36 @@ void ChangeRecorder::MoveFile(const std::string& from, const std::string& to) {
 void ChangeRecorder::MoveFolder(const std::string& from, const std::string& to) {
   Before(from);
   Before(to);
+  // The files that go with the folder, each told as moved, so that a log names every file taken away.
+  std::vector<std::string> inside;
+  std::vector<std::string> folders{""};
+  try {
+    for (std::size_t at = 0; at < folders.size(); ++at) {
+      const std::string below = folders[at];
+      const std::string folder = below.empty() ? from : from + "\\" + below;
+      const std::vector<std::string> files = inner_.ListFiles(folder);
+      for (const std::string& file : files) inside.push_back(below.empty() ? file : below + "\\" + file);
+      for (const std::string& entry : inner_.ListEntries(folder)) {
+        if (std::find(files.begin(), files.end(), entry) == files.end())
+          folders.push_back(below.empty() ? entry : below + "\\" + entry);
+      }
+    }
+  } catch (const RuntimeError&) {
+    // Unlisted, the folder is told alone; the move itself reports what stops it.
+  }
   if (mode_ == Mode::kApply) {
     inner_.MoveFolder(from, to);
   } else {
     dryFolders_.insert(to);
   }
+  for (const std::string& file : inside) {
+    changes_.push_back({FileChange::Kind::kFileDeleted, from + "\\" + file, std::nullopt});
+  }
   changes_.push_back({FileChange::Kind::kFolderRemoved, from, std::nullopt});
   changes_.push_back({FileChange::Kind::kFolderCreated, to, std::nullopt});
+  for (const std::string& file : inside) {
+    changes_.push_back({FileChange::Kind::kFileCreated, to + "\\" + file, std::nullopt});
+  }
 }
 
 void ChangeRecorder::FlushFolder(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include "cli_fixture.hpp"
 #include "core/errors.hpp"
+#include "core/text/text_lines.hpp"
 #include "forwarding_file_system.hpp"
 
 namespace bnx::testing {
@@ -389,8 +390,9 @@ TEST(CommandLineRun, Log_AppendsEachRunWithWhatItChanged) {
   ASSERT_EQ(f.Run({"--install", "--game", f.game.str(), "--log", log}), 0);
   ASSERT_EQ(f.Run({"--uninstall", "--game", f.game.str(), "--log", log}), 0);
   const std::string text = ReadBytes(log);
-  const std::size_t install = text.find(" --install\n");
-  const std::size_t uninstall = text.find(" --uninstall\n");
+  const std::string end = CliFixture::kSeparator == '\\' ? "\r\n" : "\n";  // the system's line end
+  const std::size_t install = text.find(" --install" + end);
+  const std::size_t uninstall = text.find(" --uninstall" + end);
   ASSERT_NE(install, std::string::npos) << text;
   ASSERT_NE(uninstall, std::string::npos) << text;
   EXPECT_LT(install, uninstall);
@@ -403,6 +405,37 @@ TEST(CommandLineRun, Log_AppendsEachRunWithWhatItChanged) {
   }
   EXPECT_NE(second.find("- id: 3 file: data\\tora.dat"), std::string::npos) << text;
   EXPECT_NE(second.find("- Tora"), std::string::npos) << text;
+}
+
+TEST(CommandLineRun, Log_NamesEveryFileTakenAwayOrRestored_OneLineEach) {
+  CliFixture f;
+  f.game.Write("data/tora.dat", "the game's own");
+#if !defined(_WIN32)
+  f.program.Write("Files/tora/two\nlines.sound", "a name with a line end");
+#endif
+  const std::string log = (f.program.path() / "run.log").string();
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str(), "--log", log}), 0) << f.err.str();
+  ASSERT_EQ(f.Run({"--uninstall", "--game", f.game.str(), "--log", log}), 0) << f.err.str();
+  const std::string text = ReadBytes(log);
+  const std::string second = text.substr(text.find(" --uninstall"));
+  const std::string sep(1, CliFixture::kSeparator);
+  const std::string tora = "data" + sep + "tora.dat";
+  // The replaced file gets its old bytes back: one line, no deletion before it.
+  EXPECT_NE(second.find("File restored: " + tora), std::string::npos) << second;
+  EXPECT_EQ(second.find("File deleted: " + tora), std::string::npos) << second;
+  // The folder the install made goes whole, and each of its files is named.
+  for (const std::string& gone : {"File deleted: sprite" + sep + "tora" + sep + "tora.sprite",
+                                  "File deleted: sprite" + sep + "tora" + sep + "tora.sound",
+                                  "Folder removed: sprite" + sep + "tora"}) {
+    EXPECT_NE(second.find(gone), std::string::npos) << gone << "\n" << second;
+  }
+#if defined(_WIN32)
+  // Every line ends as Windows' text files end theirs.
+  EXPECT_EQ(ReplaceAll(text, "\r\n", "").find('\n'), std::string::npos) << text;
+#else
+  EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+  EXPECT_NE(text.find("File created: sprite/tora/two<LF>lines.sound"), std::string::npos) << text;
+#endif
 }
 
 TEST(CommandLineRun, Package_IsTakenFromTheFolderGiven) {

@@ -50,6 +50,16 @@ bool InJournal(const std::string& path, const std::string& gameFolder) {
   return path.size() == folder.size() || path[folder.size()] == '\\';
 }
 
+// A file taken away only to get its old bytes back next (from a backup): one restore, told once.
+bool RestoredNext(const std::vector<FileChange>& changes, std::size_t index) {
+  if (changes[index].kind != FileChange::Kind::kFileDeleted) return false;
+  for (std::size_t i = index + 1; i < changes.size(); ++i) {
+    if (changes[i].path != changes[index].path) continue;
+    return changes[i].kind == FileChange::Kind::kFileRestored;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ShownPath(const std::string& path, const std::string& gameFolder, char separator) {
@@ -66,11 +76,13 @@ std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
                                          const std::map<std::string, std::string>& writers) {
   std::vector<std::string> out;
   bool journalChanged = false;
-  for (const FileChange& change : changes) {
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const FileChange& change = changes[i];
     if (journal == JournalFiles::kSummed && InJournal(change.path, gameFolder)) {
       journalChanged = true;
       continue;
     }
+    if (RestoredNext(changes, i)) continue;
     const std::string shown = ShownPath(change.path, gameFolder, separator);
     const auto writer = writers.find(change.path);
     out.push_back(

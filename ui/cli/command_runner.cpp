@@ -71,7 +71,7 @@ class Run {
             request.kind == CommandKind::kPlan || request.logFile.has_value()),
         window_(machine.out, machine.err, machine.decodePicture),
         session_{window_, recorder_, settings_, machine.defaultGameRoots, {}, {}},
-        log_(request.logFile.value_or("")),
+        log_(request.logFile.value_or(""), machine.separator == '\\' ? "\r\n" : "\n"),
         programFolder_(machine.programFolder) {
     window_.SetQuiet(request.quiet);
     session_.lockPatience = machine.lockPatience;
