@@ -438,6 +438,20 @@ TEST(CommandLineRun, Log_NamesEveryFileTakenAwayOrRestored_OneLineEach) {
 #endif
 }
 
+TEST(CommandLineRun, Log_NamesTheGameFolderFromTheRoot_WhenItWasGivenRelative) {
+  CliFixture f;
+  const std::string log = (f.program.path() / "run.log").string();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(f.game.path().parent_path());
+  const int code = f.Run({"--install", "--game", f.game.path().filename().string(), "--log", log});
+  std::filesystem::current_path(before);
+  ASSERT_EQ(code, 0) << f.err.str();
+  const std::string full = std::filesystem::absolute(f.game.path()).lexically_normal().string();
+  EXPECT_NE(ReadBytes(log).find("Game folder: " + full + (CliFixture::kSeparator == '\\' ? "\r\n" : "\n")),
+            std::string::npos)
+      << ReadBytes(log);
+}
+
 TEST(CommandLineRun, Package_IsTakenFromTheFolderGiven) {
   CliFixture f;
   TempFolder elsewhere;

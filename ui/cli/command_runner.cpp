@@ -1,5 +1,7 @@
 #include "ui/cli/command_runner.hpp"
 
+#include <filesystem>
+
 #include "core/commands/change_recorder.hpp"
 #include "core/commands/package_check.hpp"
 #include "core/game_files/game_folder.hpp"
@@ -109,13 +111,20 @@ class Run {
     return request_.quiet ? none : machine_.out;
   }
   std::string Shown(const std::string& path) const { return ShownPath(path, {}, machine_.separator); }
+  // The path from the root, for a log that is read later from anywhere: a folder given relative to the
+  // folder the command ran in is named whole.
+  std::string FullPath(const std::string& path) const {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(Shown(path)), error);
+    return error ? Shown(path) : full.lexically_normal().string();
+  }
 
   // --check: the package's findings; with --game, what an install into that folder would meet.
   int Check() {
     SetPackagePaths(session_, programFolder_);
     if (request_.gameFolder) {
       if (!GivenFolderExists() || !CheckPath(session_, *request_.gameFolder, true)) return kExitNotApplicable;
-      log_.Add("Game folder: " + *request_.gameFolder);
+      log_.Add("Game folder: " + FullPath(*request_.gameFolder));
       TellCopiesInUse(*request_.gameFolder);
     }
     window_.SetDecodePictures(true);
@@ -141,7 +150,7 @@ class Run {
 
     if (!ChooseGameFolder()) return kExitNotApplicable;
     gameFolder_ = window_.Path();
-    log_.Add("Game folder: " + gameFolder_);
+    log_.Add("Game folder: " + FullPath(gameFolder_));
     if (request_.kind != CommandKind::kUninstall && window_.UninstallEnabled()) {
       // The window would offer only Uninstall.
       machine_.err << "The item '" << window_.Name()
