@@ -399,11 +399,11 @@ class PackageChecker {
       fs_.ProbeWrite(target);
     } catch (const RuntimeError& error) {
       AddConfig(Severity::kError, line,
-                "the install cannot replace " + target + ": " +
+                "the install cannot replace " + fs_.DisplayPath(target) + ": " +
                     (error.Cause().empty() ? std::string(error.what()) : error.Cause()));
       return;
     }
-    AddConfig(Severity::kWarning, line, "the install replaces " + target);
+    AddConfig(Severity::kWarning, line, "the install replaces " + fs_.DisplayPath(target));
   }
 
   void CheckFolderDestination(const ScriptLine& parts, std::size_t line,
@@ -422,7 +422,7 @@ class PackageChecker {
       return;
     }
     if (!fs_.IsFolder(target)) {
-      AddConfig(Severity::kError, line, target + " is a file, not a folder to copy into");
+      AddConfig(Severity::kError, line, fs_.DisplayPath(target) + " is a file, not a folder to copy into");
       return;
     }
     for (const std::string& file : files) {

@@ -114,13 +114,35 @@ TEST(CommandLineRun, Plan_ListsExactlyTheFilesAndLinesTheInstallThenWrites) {
             WithPlannedLines("", plan.lines.at("data/installeditems.txt")));
 }
 
+TEST(CommandLineRun, PlanAndFindings_NameFilesAsTheyAreSpeltOnTheDisk_InOneSeparatorStyle) {
+  CliFixture f;
+  // The game's own spelling, as a Linux copy of the game may have it.
+  std::filesystem::rename(f.game.path() / "Data" / "Data.txt", f.game.path() / "Data" / "data.txt");
+  std::filesystem::rename(f.game.path() / "Data", f.game.path() / "data");
+  f.game.Write("data/tora.dat", "an older Tora");
+  const std::string sep(1, CliFixture::kSeparator);
+  const char other = CliFixture::kSeparator == '/' ? '\\' : '/';
+
+  ASSERT_EQ(f.Run({"--plan", "--game", f.game.str()}), 0) << f.err.str();
+  EXPECT_NE(f.out.str().find("File replaced: data" + sep + "data.txt\n"), std::string::npos) << f.out.str();
+  EXPECT_EQ(f.out.str().find("Data.txt"), std::string::npos) << f.out.str();
+
+  ASSERT_EQ(f.Run({"--check", "--game", f.game.str()}), 0) << f.out.str();
+  const std::size_t replaces = f.out.str().find("the install replaces ");
+  ASSERT_NE(replaces, std::string::npos) << f.out.str();
+  const std::string line = f.out.str().substr(replaces, f.out.str().find('\n', replaces) - replaces);
+  EXPECT_TRUE(line.ends_with("data" + sep + "tora.dat")) << line;
+  EXPECT_EQ(line.find(other, line.find(f.game.path().filename().string())), std::string::npos) << line;
+}
+
 TEST(CommandLineRun, Plan_NamesTheInstalledItemWhoseFileItReplaces) {
   CliFixture f;
   ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}), 0) << f.err.str();
   f.EditConfig("Tora\r\n</Name>", "Tora Two\r\n</Name>");  // another item on the same files
 
   ASSERT_EQ(f.Run({"--plan", "--game", f.game.str()}), 0) << f.err.str();
-  const std::string tora = std::string("data") + CliFixture::kSeparator + "tora.dat";
+  // Named as it is spelt on the disk: the fixture's game folder has Data.
+  const std::string tora = std::string("Data") + CliFixture::kSeparator + "tora.dat";
   EXPECT_NE(f.out.str().find("File replaced: " + tora + " (written by the installed item 'Tora')\n"),
             std::string::npos)
       << f.out.str();
@@ -310,7 +332,7 @@ TEST(CommandLineRun, FailureAfterTheCopiesThatCannotBeTakenBack_TellsWhatIsLeft)
   FailingTableAndDeletes failing(f.fs);
   ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}, &failing), 6);
   const std::string err = f.err.str().substr(f.err.str().find("Left changed in the game folder:"));
-  for (const char* left : {"File created: data", "tora.dat", "Folder created: sprite", "tora.sound"}) {
+  for (const char* left : {"File created: Data", "tora.dat", "Folder created: sprite", "tora.sound"}) {
     EXPECT_NE(err.find(left), std::string::npos) << left << "\n" << err;
   }
   EXPECT_EQ(err.find("Data.txt"), std::string::npos) << "the table is as it was\n" << err;
@@ -329,7 +351,7 @@ TEST(CommandLineRun, FailureThatPutEverythingBack_ExitsFive_AndListsNothingLeft)
       {"an uninstall whose table cannot be written: its files went into the trash and back", "--uninstall",
        [](CliFixture& f) { ASSERT_EQ(f.Run(Args({"--install"}, f)), 0) << f.err.str(); }, true},
       {"an install that replaced a game file, then could not write the table", "--install",
-       [](CliFixture& f) { f.game.Write("data/tora.dat", "the game's own"); }, true},
+       [](CliFixture& f) { f.game.Write("Data/tora.dat", "the game's own"); }, true},
       {"a plan whose copy fails", "--plan",
        [](CliFixture& f) { std::filesystem::remove(f.program.path() / "Files" / "tora.dat"); }, false, 2},
   };
@@ -399,7 +421,7 @@ TEST(CommandLineRun, Log_AppendsEachRunWithWhatItChanged) {
   const std::string first = text.substr(install, uninstall - install);
   const std::string second = text.substr(uninstall);
   for (const std::string& expected :
-       {"Game folder: " + f.game.str(), std::string("File created: data"),
+       {"Game folder: " + f.game.str(), std::string("File created: Data"),
         std::string("+ id: 3 file: data\\tora.dat"), std::string("Result: 0")}) {
     EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << text;
   }
@@ -409,7 +431,7 @@ TEST(CommandLineRun, Log_AppendsEachRunWithWhatItChanged) {
 
 TEST(CommandLineRun, Log_NamesEveryFileTakenAwayOrRestored_OneLineEach) {
   CliFixture f;
-  f.game.Write("data/tora.dat", "the game's own");
+  f.game.Write("Data/tora.dat", "the game's own");
 #if !defined(_WIN32)
   f.program.Write("Files/tora/two\nlines.sound", "a name with a line end");
 #endif
@@ -419,7 +441,7 @@ TEST(CommandLineRun, Log_NamesEveryFileTakenAwayOrRestored_OneLineEach) {
   const std::string text = ReadBytes(log);
   const std::string second = text.substr(text.find(" --uninstall"));
   const std::string sep(1, CliFixture::kSeparator);
-  const std::string tora = "data" + sep + "tora.dat";
+  const std::string tora = "Data" + sep + "tora.dat";
   // The replaced file gets its old bytes back: one line, no deletion before it.
   EXPECT_NE(second.find("File restored: " + tora), std::string::npos) << second;
   EXPECT_EQ(second.find("File deleted: " + tora), std::string::npos) << second;

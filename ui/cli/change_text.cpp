@@ -73,7 +73,18 @@ std::string ShownPath(const std::string& path, const std::string& gameFolder, ch
 
 std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
                                          const std::string& gameFolder, char separator, JournalFiles journal,
-                                         const std::map<std::string, std::string>& writers) {
+                                         const std::map<std::string, std::string>& writers,
+                                         const Speller& spell) {
+  const std::string spelledGame = spell ? spell(gameFolder) : gameFolder;
+  const auto shownOf = [&](const std::string& path) {
+    if (!spell) return ShownPath(path, gameFolder, separator);
+    std::string spelled = spell(path);
+    if (spelled.size() > spelledGame.size() + 1 && spelled.starts_with(spelledGame) &&
+        (spelled[spelledGame.size()] == '\\' || spelled[spelledGame.size()] == '/'))
+      spelled.erase(0, spelledGame.size() + 1);
+    std::replace(spelled.begin(), spelled.end(), '\\', separator);
+    return spelled;
+  };
   std::vector<std::string> out;
   bool journalChanged = false;
   for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -83,7 +94,7 @@ std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
       continue;
     }
     if (RestoredNext(changes, i)) continue;
-    const std::string shown = ShownPath(change.path, gameFolder, separator);
+    const std::string shown = shownOf(change.path);
     const auto writer = writers.find(change.path);
     out.push_back(
         KindText(change.kind) + shown +

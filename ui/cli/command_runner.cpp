@@ -130,7 +130,10 @@ class Run {
     window_.SetDecodePictures(true);
     const std::vector<Finding> findings = CheckPackage(session_, request_.gameFolder);
     for (const Finding& finding : findings) {
-      Out() << Shown(finding.file);
+      // A game file as it is spelt on the disk; the package's files as the finding names them.
+      Out() << (request_.gameFolder && finding.file.starts_with(*request_.gameFolder)
+                    ? machine_.fs.DisplayPath(finding.file)
+                    : Shown(finding.file));
       if (finding.line > 0) Out() << ":" << finding.line;
       Out() << ": " << SeverityText(finding.severity) << ": " << ReplaceAll(finding.text, kCrLf, " ") << "\n";
     }
@@ -172,9 +175,10 @@ class Run {
     const std::vector<FileChange> left = recorder_.Left();
     const bool dryRun = request_.kind == CommandKind::kPlan;
     const int code = ExitCodeOf(session_.report.verdict, !dryRun && !left.empty());
+    const Speller spell = [this](const std::string& path) { return machine_.fs.DisplayPath(path); };
     const std::vector<std::string> changes =
         DescribeChanges(recorder_.Changes(), gameFolder_, machine_.separator, JournalFiles::kSummed,
-                        dryRun ? ReplacedItemFiles() : Writers{});
+                        dryRun ? ReplacedItemFiles() : Writers{}, spell);
     if (dryRun) {
       if (code == kExitDone) PrintPlan(changes);
     } else {
@@ -183,7 +187,7 @@ class Run {
     if (code == kExitFailedChanged) {
       machine_.err << "Left changed in the game folder:\n";
       for (const std::string& line :
-           DescribeChanges(left, gameFolder_, machine_.separator, JournalFiles::kListed)) {
+           DescribeChanges(left, gameFolder_, machine_.separator, JournalFiles::kListed, {}, spell)) {
         machine_.err << "  " << line << "\n";
       }
     }
