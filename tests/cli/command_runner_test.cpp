@@ -135,6 +135,20 @@ TEST(CommandLineRun, PlanAndFindings_NameFilesAsTheyAreSpeltOnTheDisk_InOneSepar
   EXPECT_EQ(line.find(other, line.find(f.game.path().filename().string())), std::string::npos) << line;
 }
 
+#if !defined(_WIN32)
+TEST(CommandLineRun, AGameFolderWithABackslashInItsName_IsNamedAsTheCause) {
+  TempFolder root;
+  const std::filesystem::path odd = root.path() / "my\\game";
+  std::filesystem::create_directories(odd);
+  for (const char* marker : {"bg", "sprite", "Data"}) std::filesystem::create_directory(odd / marker);
+  WriteBytes(odd / "Data" / "Data.txt", "<object>\r\nid: 1\r\n<object_end>\r\n");
+  CliFixture f;
+  EXPECT_EQ(f.Run({"--install", "--game", odd.string()}), 3);
+  EXPECT_NE(f.err.str().find("has a backslash"), std::string::npos) << f.err.str();
+  EXPECT_FALSE(std::filesystem::exists(odd / "Data" / "InstalledItems.txt"));
+}
+#endif
+
 TEST(CommandLineRun, Plan_NamesTheInstalledItemWhoseFileItReplaces) {
   CliFixture f;
   ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}), 0) << f.err.str();

@@ -211,7 +211,19 @@ class Run {
   // A --game folder that is not there at all is named as such, not as a folder that is not the game's
   // (a typing slip, or a drive not mounted).
   bool GivenFolderExists() {
-    if (machine_.fs.IsFolder(*request_.gameFolder)) return true;
+    const std::string& folder = *request_.gameFolder;
+    // On Linux a "\" can be part of a name, but the installer, like Windows and the game under Wine,
+    // takes it for a separator: such a folder is named as the cause rather than missed.
+    std::error_code error;
+    if (machine_.separator == '/' && folder.find('\\') != std::string::npos &&
+        std::filesystem::exists(std::filesystem::path(folder), error)) {
+      machine_.err
+          << "The game folder " << folder
+          << " has a backslash (\\) in its path, which the installer reads as a separator of folders, "
+             "as Windows does: rename the folder without it, then try again.\n";
+      return false;
+    }
+    if (machine_.fs.IsFolder(folder)) return true;
     machine_.err << "The game folder " << Shown(*request_.gameFolder)
                  << (machine_.fs.Exists(*request_.gameFolder) ? " is a file, not a folder.\n"
                                                               : " does not exist.\n");
