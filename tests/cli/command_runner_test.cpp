@@ -117,8 +117,11 @@ TEST(CommandLineRun, Plan_ListsExactlyTheFilesAndLinesTheInstallThenWrites) {
 TEST(CommandLineRun, PlanAndFindings_NameFilesAsTheyAreSpeltOnTheDisk_InOneSeparatorStyle) {
   CliFixture f;
   // The game's own spelling, as a Linux copy of the game may have it.
-  std::filesystem::rename(f.game.path() / "Data" / "Data.txt", f.game.path() / "Data" / "data.txt");
-  std::filesystem::rename(f.game.path() / "Data", f.game.path() / "data");
+  // Each by way of another name: Windows may take a rename that changes only the case for no change.
+  std::filesystem::rename(f.game.path() / "Data" / "Data.txt", f.game.path() / "Data" / "table.tmp");
+  std::filesystem::rename(f.game.path() / "Data" / "table.tmp", f.game.path() / "Data" / "data.txt");
+  std::filesystem::rename(f.game.path() / "Data", f.game.path() / "folder.tmp");
+  std::filesystem::rename(f.game.path() / "folder.tmp", f.game.path() / "data");
   f.game.Write("data/tora.dat", "an older Tora");
   const std::string sep(1, CliFixture::kSeparator);
   const char other = CliFixture::kSeparator == '/' ? '\\' : '/';
