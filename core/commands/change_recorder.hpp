@@ -42,6 +42,12 @@ class ChangeRecorder final : public FileSystem {
   // file or folder that is there and was not, or the other way round, or a file whose bytes differ (by
   // their digest). A file put back as it was is no change, however it got there. None in a dry run.
   std::vector<FileChange> Left();
+  // From now on Left() measures from the files as they stand now: what came before (the putting back of
+  // a run that another program left unfinished) is no part of what this command leaves.
+  void StartMeasuring() {
+    before_.clear();
+    touched_.clear();
+  }
 
   bool Exists(const std::string& path) override;
   bool IsOrdinaryFile(const std::string& path) override;

@@ -6,6 +6,7 @@
 
 #include "cli_fixture.hpp"
 #include "core/errors.hpp"
+#include "core/journal/journal.hpp"
 #include "core/text/text_lines.hpp"
 #include "forwarding_file_system.hpp"
 
@@ -489,6 +490,32 @@ TEST(CommandLineRun, Log_NamesTheGameFolderFromTheRoot_WhenItWasGivenRelative) {
   EXPECT_NE(ReadBytes(log).find("Game folder: " + full + (CliFixture::kSeparator == '\\' ? "\r\n" : "\n")),
             std::string::npos)
       << ReadBytes(log);
+}
+
+TEST(CommandLineRun, Log_TellsWhatItPutBackOfAnEarlierRunApart) {
+  CliFixture f;
+  // Another item's install that an earlier run left half done: one file copied, no record yet.
+  f.game.Write("Data/left.dat", "half an install");
+  JournalEntry entry;
+  entry.name = "Other";
+  entry.entry = "id: 9 other";
+  JournalFile file;
+  file.path = "Data\\left.dat";
+  file.written = DigestOf("half an install");
+  entry.files.push_back(file);
+  Journal(f.fs, f.game.str()).Write(entry);
+  const std::string log = (f.program.path() / "run.log").string();
+
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str(), "--log", log}), 0) << f.err.str();
+
+  EXPECT_FALSE(f.game.Has("Data/left.dat"));
+  const std::string text = ReadBytes(log);
+  const std::string sep(1, CliFixture::kSeparator);
+  EXPECT_NE(
+      text.find("Put back first, left unfinished by an earlier run: File deleted: Data" + sep + "left.dat"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  File created: Data" + sep + "tora.dat"), std::string::npos) << text;
 }
 
 TEST(CommandLineRun, Package_IsTakenFromTheFolderGiven) {

@@ -8,6 +8,7 @@
 #include "core/game_files/ledger.hpp"
 #include "core/game_files/object_table.hpp"
 #include "core/journal/journal.hpp"
+#include "core/journal/journal_recovery.hpp"
 #include "core/run/command_outcome.hpp"
 #include "core/run/handler_outcome.hpp"
 #include "core/run/session.hpp"
@@ -162,6 +163,12 @@ class Run {
     }
 
     window_.SetHoldResults(request_.kind == CommandKind::kPlan);
+    // An install or uninstall that an earlier run left unfinished in the folder is put back before the
+    // command, as the command itself would, so that the log tells it apart and a failure of the command
+    // is measured from the folder as it then stands.
+    if (request_.kind != CommandKind::kPlan) RecoverAtStart(session_, gameFolder_);
+    const std::size_t putBack = recorder_.Changes().size();
+    recorder_.StartMeasuring();
     // The click of the window's button, by the windows' own command table.
     const layout::ControlName button =
         request_.kind == CommandKind::kUninstall ? layout::kUninstallButton : layout::kInstallButton;
@@ -176,9 +183,18 @@ class Run {
     const bool dryRun = request_.kind == CommandKind::kPlan;
     const int code = ExitCodeOf(session_.report.verdict, !dryRun && !left.empty());
     const Speller spell = [this](const std::string& path) { return machine_.fs.DisplayPath(path); };
-    const std::vector<std::string> changes =
-        DescribeChanges(recorder_.Changes(), gameFolder_, machine_.separator, JournalFiles::kSummed,
-                        dryRun ? ReplacedItemFiles() : Writers{}, spell);
+    const std::vector<FileChange>& all = recorder_.Changes();
+    std::vector<std::string> changes;
+    for (const std::string& line :
+         DescribeChanges({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(putBack)}, gameFolder_,
+                         machine_.separator, JournalFiles::kSummed, {}, spell)) {
+      changes.push_back("Put back first, left unfinished by an earlier run: " + line);
+    }
+    for (std::string& line : DescribeChanges({all.begin() + static_cast<std::ptrdiff_t>(putBack), all.end()},
+                                             gameFolder_, machine_.separator, JournalFiles::kSummed,
+                                             dryRun ? ReplacedItemFiles() : Writers{}, spell)) {
+      changes.push_back(std::move(line));
+    }
     if (dryRun) {
       if (code == kExitDone) PrintPlan(changes);
     } else {
