@@ -103,7 +103,8 @@ class FileSystem {
   // or a folder). A file that cannot be read raises RuntimeError. By default the digest of ReadFile.
   virtual std::optional<Digest> DigestFile(const std::string& path);
 
-  // Deletes one file, hidden or not. A file that is not there is no failure.
+  // Deletes one file, hidden or not, read-only or not (the core deletes only files it made or moved
+  // aside itself). A file that is not there is no failure.
   virtual void DeleteFile(const std::string& path) = 0;
   // Removes a folder that is empty; false, with nothing done, when it holds anything (hidden entries
   // too) or is not there.

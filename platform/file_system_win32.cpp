@@ -94,9 +94,33 @@ std::vector<std::string> List(const std::string& folder, const char* pattern, bo
 // written, so that it stays as it is. `attributes` are those of `path` (see AttributesOf).
 void RefuseReadOnly(const std::string& path, DWORD attributes) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  if (IsDirectory(attributes) || (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    FailWith("Cannot write the file", path, ERROR_ACCESS_DENIED);
+  if (IsDirectory(attributes)) FailWith("Cannot write the file", path, ERROR_ACCESS_DENIED);
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    const std::string cause = "it is read-only";
+    throw RuntimeError("Cannot write the file '" + DisplayedWin32Path(path) + "': " + cause +
+                           ". Clear its read-only attribute (in its Properties), then try again.",
+                       cause, false);
   }
+}
+
+// Another program has the file open without letting it be replaced (no delete sharing), as an editor
+// or a game tool that reads it may: the move that puts the new bytes in place would be refused.
+bool HeldAgainstReplacing(const std::string& path) {
+  const HANDLE file =
+      ::CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file);
+    return false;
+  }
+  return IsHeldOpen(::GetLastError());
+}
+
+[[noreturn]] void FailHeldForWriting(const std::string& path) {
+  const std::string cause = "another program holds it open";
+  throw RuntimeError("Cannot write the file '" + DisplayedWin32Path(path) + "': " + cause +
+                         ". Close that program, or wait until it has finished with the file, then try again.",
+                     cause, false);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -236,11 +260,19 @@ void Win32FileSystem::CopyFile(const std::string& fromPath, const std::string& t
 
 Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::string& to) {
   CopyFile(from, to);
-  FileHandle file(::CreateFileA(At(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  // The copy has the source's attributes, which it gives back when it is copied again: a read-only one
+  // is opened for its flush with the flag lifted for that moment.
+  const std::string target = At(to);
+  const DWORD attributes = AttributesOf(target);
+  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (readOnly) ::SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  FileHandle file(::CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid() || !::FlushFileBuffers(file.get()))
-    FailWith("Cannot write the file", to, ::GetLastError());
+  const bool flushed = file.valid() && ::FlushFileBuffers(file.get());
+  const DWORD error = ::GetLastError();
   file.Close();
+  if (readOnly) ::SetFileAttributesA(target.c_str(), attributes);
+  if (!flushed) FailWith("Cannot write the file", to, error);
   const std::optional<Digest> digest = DigestFile(to);
   if (!digest) FailWith("Cannot read the file", to, ERROR_FILE_NOT_FOUND);
   return *digest;
@@ -297,11 +329,15 @@ void Win32FileSystem::DeleteFile(const std::string& deletePath) {
   RefuseOutsideConfinement(path);
   const DWORD attributes = AttributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    FailWith("Cannot delete the file", path, ERROR_ACCESS_DENIED);
+  // The core deletes only what it made or moved aside itself: a copy of a read-only package file is
+  // read-only too, and goes all the same. It keeps its flag when it cannot be deleted.
+  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (readOnly && !::SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    FailWith("Cannot delete the file", path, ::GetLastError());
   }
   const DWORD error = WithRetry(retry_, [&] { return ::DeleteFileA(path.c_str()) != 0; });
   if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+    if (readOnly) ::SetFileAttributesA(path.c_str(), attributes);
     FailWith("Cannot delete the file", path, error);
   }
 }
@@ -409,6 +445,8 @@ class Win32PreparedWrite final : public PreparedWrite {
       return ::MoveFileExA(temp_.c_str(), path_.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     });
+    if ((IsHeldOpen(error) || error == ERROR_ACCESS_DENIED) && HeldAgainstReplacing(path_))
+      FailHeldForWriting(path_);
     if (error != ERROR_SUCCESS) FailWith("Cannot write the file", path_, error);
     committed_ = true;
   }
@@ -455,6 +493,11 @@ std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& 
                                            : oldAttributes & kKeptAttributes);
   }
   return write;
+}
+
+void Win32FileSystem::ProbeWrite(const std::string& path) {
+  (void)PrepareWrite(path, {});
+  if (HeldAgainstReplacing(At(path))) FailHeldForWriting(At(path));
 }
 
 void Win32FileSystem::WriteFile(const std::string& path, std::string_view bytes) {

@@ -71,6 +71,8 @@ class Win32FileSystem final : public FileSystem {
   void WriteFile(const std::string& path, std::string_view bytes) override;
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                               std::vector<std::string_view> pieces) override;
+  // Also refuses a file that another program holds open without letting it be replaced.
+  void ProbeWrite(const std::string& path) override;
   bool LiesInside(const std::string& path, const std::string& folder) override;
   std::string DisplayPath(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& folder) override;

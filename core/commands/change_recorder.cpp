@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/errors.hpp"
+#include "core/journal/journal.hpp"
 
 namespace bnx {
 namespace {
@@ -18,6 +19,14 @@ std::string Joined(const std::vector<std::string_view>& pieces) {
   return bytes;
 }
 
+// A file of the journal's backups, whose copy gives a file its old bytes back.
+bool IsBackup(const std::string& path) {
+  const std::string folder = FoldedPath(ParentOf(path));
+  constexpr std::string_view kBackups = "\\data\\installeditems.journal\\backups";
+  return folder.size() >= kBackups.size() &&
+         folder.compare(folder.size() - kBackups.size(), kBackups.size(), kBackups) == 0;
+}
+
 // A dry run's lock: nothing is locked, and no lock file is made.
 class NoLock final : public FileLock {};
 
@@ -31,6 +40,7 @@ class ChangeRecorder::RecordedWrite final : public PreparedWrite {
       : recorder_(recorder), path_(std::move(path)), pieces_(std::move(pieces)), inner_(std::move(inner)) {}
 
   void Commit() override {
+    recorder_.Before(path_);
     const bool existed = recorder_.IsOrdinaryFile(path_);
     std::unique_ptr<FileView> before;
     std::string after;
@@ -53,23 +63,55 @@ class ChangeRecorder::RecordedWrite final : public PreparedWrite {
 ChangeRecorder::ChangeRecorder(FileSystem& inner, Mode mode, bool withLines)
     : inner_(inner), mode_(mode), withLines_(withLines), dry_(inner) {}
 
-std::vector<FileChange> ChangeRecorder::Left() const {
+std::vector<FileChange> ChangeRecorder::Left() {
   std::vector<FileChange> left;
-  for (const FileChange& change : changes_) {
-    const bool undoes =
-        change.kind == FileChange::Kind::kFileRestored ||
-        ((change.kind == FileChange::Kind::kFileDeleted || change.kind == FileChange::Kind::kFolderRemoved) &&
-         std::any_of(left.begin(), left.end(), [&](const FileChange& made) {
-           return made.path == change.path && (made.kind == FileChange::Kind::kFileCreated ||
-                                               made.kind == FileChange::Kind::kFolderCreated);
-         }));
-    if (undoes) {
-      std::erase_if(left, [&](const FileChange& made) { return made.path == change.path; });
-    } else {
-      left.push_back(change);
+  if (mode_ == Mode::kDryRun) return left;
+  using Kind = FileChange::Kind;
+  using Now = Standing::Kind;
+  for (const std::string& path : touched_) {
+    const Standing& was = before_.at(path);
+    const Standing now = StandingAt(path);
+    if (now == was) continue;
+    // How the lines changed, as the last whole-file write there noted it.
+    std::optional<LineChanges> lines;
+    for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
+      if (change->path != path) continue;
+      lines = change->lines;
+      break;
     }
+    if (was.kind == Now::kFile && now.kind == Now::kFile) {
+      left.push_back({Kind::kFileReplaced, path, lines});
+      continue;
+    }
+    if (was.kind == Now::kFile) left.push_back({Kind::kFileDeleted, path, std::nullopt});
+    if (was.kind == Now::kFolder) left.push_back({Kind::kFolderRemoved, path, std::nullopt});
+    if (now.kind == Now::kFolder) left.push_back({Kind::kFolderCreated, path, std::nullopt});
+    if (now.kind == Now::kFile) left.push_back({Kind::kFileCreated, path, lines});
   }
   return left;
+}
+
+ChangeRecorder::Standing ChangeRecorder::StandingAt(const std::string& path) {
+  try {
+    if (inner_.IsFolder(path)) return {Standing::Kind::kFolder, std::nullopt};
+    if (inner_.IsFileEvenHidden(path) || inner_.Exists(path))
+      return {Standing::Kind::kFile, inner_.DigestFile(path)};
+  } catch (const RuntimeError&) {
+    // A file that cannot be read is told apart from one that can by its missing digest.
+    return {Standing::Kind::kFile, std::nullopt};
+  }
+  return {};
+}
+
+void ChangeRecorder::Before(const std::string& path) {
+  if (mode_ == Mode::kDryRun) return;
+  if (!before_.contains(path)) {
+    const auto known = known_.find(path);
+    before_.emplace(
+        path, known != known_.end() ? Standing{Standing::Kind::kFile, known->second} : StandingAt(path));
+    touched_.push_back(path);
+  }
+  known_.erase(path);
 }
 
 // Outside a dry run the overlay holds nothing and passes every question on.
@@ -106,6 +148,7 @@ std::vector<std::string> ChangeRecorder::ListHidden(const std::string& folder) {
 }
 
 void ChangeRecorder::CreateFolder(const std::string& path) {
+  Before(path);
   if (mode_ == Mode::kApply) {
     inner_.CreateFolder(path);
   } else {
@@ -117,6 +160,7 @@ void ChangeRecorder::CreateFolder(const std::string& path) {
 }
 
 void ChangeRecorder::CopyFile(const std::string& from, const std::string& to) {
+  Before(to);
   const bool existed = Exists(to);
   if (mode_ == Mode::kApply) {
     inner_.CopyFile(from, to);
@@ -127,13 +171,16 @@ void ChangeRecorder::CopyFile(const std::string& from, const std::string& to) {
     if (IsFolder(to)) throw RuntimeError("Cannot copy to " + to + ": a folder of that name is there.");
     dry_.CopyFile(from, to, std::nullopt);
   }
-  changes_.push_back(
-      {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+  changes_.push_back({IsBackup(from) ? FileChange::Kind::kFileRestored
+                      : existed      ? FileChange::Kind::kFileReplaced
+                                     : FileChange::Kind::kFileCreated,
+                      to, std::nullopt});
 }
 
 std::string ChangeRecorder::ReadFile(const std::string& path) { return dry_.ReadFile(path); }
 
 void ChangeRecorder::WriteFile(const std::string& path, std::string_view bytes) {
+  Before(path);
   const bool existed = IsOrdinaryFile(path);
   const bool restoring = Written(path);
   if (mode_ == Mode::kApply) {
@@ -169,8 +216,10 @@ std::unique_ptr<FileLock> ChangeRecorder::TryLockFile(const std::string& path) {
 
 Digest ChangeRecorder::CopyFileWithDigest(const std::string& from, const std::string& to) {
   if (mode_ == Mode::kApply) {
+    Before(to);
     const bool existed = Exists(to);
     const Digest digest = inner_.CopyFileWithDigest(from, to);
+    known_[from] = digest;
     changes_.push_back(
         {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
     return digest;
@@ -182,9 +231,14 @@ Digest ChangeRecorder::CopyFileWithDigest(const std::string& from, const std::st
   return *digest;
 }
 
-std::optional<Digest> ChangeRecorder::DigestFile(const std::string& path) { return dry_.DigestFile(path); }
+std::optional<Digest> ChangeRecorder::DigestFile(const std::string& path) {
+  std::optional<Digest> digest = dry_.DigestFile(path);
+  if (digest && mode_ == Mode::kApply) known_[path] = *digest;
+  return digest;
+}
 
 void ChangeRecorder::DeleteFile(const std::string& path) {
+  Before(path);
   if (mode_ == Mode::kApply) {
     inner_.DeleteFile(path);
   } else {
@@ -194,12 +248,15 @@ void ChangeRecorder::DeleteFile(const std::string& path) {
 }
 
 bool ChangeRecorder::RemoveFolder(const std::string& path) {
+  Before(path);
   const bool removed = mode_ == Mode::kApply ? inner_.RemoveFolder(path) : dry_.RemoveFolder(path);
   if (removed) changes_.push_back({FileChange::Kind::kFolderRemoved, path, std::nullopt});
   return removed;
 }
 
 void ChangeRecorder::MoveFile(const std::string& from, const std::string& to) {
+  Before(from);
+  Before(to);
   const bool existed = Exists(to);
   if (mode_ == Mode::kApply) {
     inner_.MoveFile(from, to);
@@ -212,21 +269,49 @@ void ChangeRecorder::MoveFile(const std::string& from, const std::string& to) {
 }
 
 void ChangeRecorder::MoveFolder(const std::string& from, const std::string& to) {
+  Before(from);
+  Before(to);
+  // The files that go with the folder, each told as moved, so that a log names every file taken away.
+  std::vector<std::string> inside;
+  std::vector<std::string> folders{""};
+  try {
+    for (std::size_t at = 0; at < folders.size(); ++at) {
+      const std::string below = folders[at];
+      const std::string folder = below.empty() ? from : from + "\\" + below;
+      const std::vector<std::string> files = ListFiles(folder);
+      for (const std::string& file : files) inside.push_back(below.empty() ? file : below + "\\" + file);
+      for (const std::string& entry : ListEntries(folder)) {
+        if (std::find(files.begin(), files.end(), entry) == files.end())
+          folders.push_back(below.empty() ? entry : below + "\\" + entry);
+      }
+    }
+  } catch (const RuntimeError&) {
+    // Unlisted, the folder is told alone; the move itself reports what stops it.
+  }
   if (mode_ == Mode::kApply) {
     inner_.MoveFolder(from, to);
   } else {
     dry_.Move(from, to);
   }
+  for (const std::string& file : inside) {
+    changes_.push_back({FileChange::Kind::kFileDeleted, from + "\\" + file, std::nullopt});
+  }
   changes_.push_back({FileChange::Kind::kFolderRemoved, from, std::nullopt});
   changes_.push_back({FileChange::Kind::kFolderCreated, to, std::nullopt});
+  for (const std::string& file : inside) {
+    changes_.push_back({FileChange::Kind::kFileCreated, to + "\\" + file, std::nullopt});
+  }
 }
 
 Digest ChangeRecorder::CopyFileDurably(const std::string& from, const std::string& to) {
   if (mode_ == Mode::kDryRun) return CopyFileWithDigest(from, to);
+  Before(to);
   const bool existed = Exists(to);
   const Digest digest = inner_.CopyFileDurably(from, to);
-  changes_.push_back(
-      {existed ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated, to, std::nullopt});
+  changes_.push_back({IsBackup(from) ? FileChange::Kind::kFileRestored
+                      : existed      ? FileChange::Kind::kFileReplaced
+                                     : FileChange::Kind::kFileCreated,
+                      to, std::nullopt});
   return digest;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +39,16 @@ class ChangeRecorder final : public FileSystem {
   ChangeRecorder(FileSystem& inner, Mode mode, bool withLines);
 
   const std::vector<FileChange>& Changes() const { return changes_; }
-  // The changes that stand: every folder created and every file written that was not put back since.
-  std::vector<FileChange> Left() const;
+  // What differs from before the first change, path by path, in the order they were first changed: a
+  // file or folder that is there and was not, or the other way round, or a file whose bytes differ (by
+  // their digest). A file put back as it was is no change, however it got there. None in a dry run.
+  std::vector<FileChange> Left();
+  // From now on Left() measures from the files as they stand now: what came before (the putting back of
+  // a run that another program left unfinished) is no part of what this command leaves.
+  void StartMeasuring() {
+    before_.clear();
+    touched_.clear();
+  }
   // Forgets the changes noted so far; a dry run goes on from the files as they left them (so that a
   // command is planned from the state a recovery run before it leaves, without the recovery's changes).
   void ForgetChanges() { changes_.clear(); }
@@ -88,6 +97,15 @@ class ChangeRecorder final : public FileSystem {
   // Notes a whole file written, created or replaced; `after` is looked at only with `withLines`.
   void NoteWrite(const std::string& path, bool existed, std::string_view before, std::string_view after);
   bool Written(const std::string& path) const;
+  // What stands at a path: nothing, a folder, or a file and its digest.
+  struct Standing {
+    enum class Kind { kNothing, kFolder, kFile } kind = Kind::kNothing;
+    std::optional<Digest> digest;
+    bool operator==(const Standing&) const = default;
+  };
+  Standing StandingAt(const std::string& path);
+  // Notes what stands at the path before the run's first change to it; called before each change.
+  void Before(const std::string& path);
 
   FileSystem& inner_;
   Mode mode_;
@@ -95,6 +113,12 @@ class ChangeRecorder final : public FileSystem {
   std::vector<FileChange> changes_;
   // What a dry run has changed so far, as the later steps of the command would find it.
   DryOverlay dry_;
+  // What stood at each path the run changed, before its first change there, and the order of the paths.
+  std::map<std::string, Standing> before_;
+  std::vector<std::string> touched_;
+  // Digests the command itself has had of files it has not changed since, so that noting what stood
+  // before reads no file twice.
+  std::map<std::string, Digest> known_;
 };
 
 }  // namespace bnx

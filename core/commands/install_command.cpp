@@ -201,13 +201,15 @@ void InstallCommand(Session& session) {
   if (auto own = CheckOwnFiles(session.fs, package.script, session.filesPath, gameFolder))
     ShowErrorAndEnd(session, *own, Verdict::kPackageFault);
   if (auto outside = SharedFileOutside(session.fs, gameFolder)) ShowErrorAndEnd(session, *outside);
-  if (auto tooLong = CheckInstallPathLengths(session.fs, package.script, session.filesPath, gameFolder))
+  if (auto tooLong =
+          CheckInstallPathLengths(session.fs, package.script, session.filesPath, gameFolder, package.name))
     ShowErrorAndEnd(session, *tooLong);
   // A folder the player may not change is changed by a run of its own with an administrator's rights,
   // which checks the rest itself.
-  if (RunElevatedIfNeeded(session,
-                          InstallPaths(session.fs, package.script, session.filesPath, gameFolder).writes,
-                          "--install", gameFolder)) {
+  if (RunElevatedIfNeeded(
+          session,
+          InstallPaths(session.fs, package.script, session.filesPath, gameFolder, package.name).writes,
+          "--install", gameFolder)) {
     return;
   }
   if (auto fault = CheckInstallTargets(session.fs, package.script, session.filesPath, gameFolder))

@@ -14,28 +14,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// A relative folder path as a key that the file system would take for the same folder: one separator
-// between components, none at the ends, ASCII letters in lower case (names are matched without case).
-std::string FolderKey(std::string_view relative) {
-  std::string key;
-  for (const char c : relative) {
-    if (IsSeparator(c)) {
-      if (!key.empty() && key.back() != '\\') key.push_back('\\');
-    } else {
-      key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-  }
-  if (!key.empty() && key.back() == '\\') key.pop_back();
-  return key;
-}
-
-// The folder part of a relative path: everything before its last separator, empty when there is none.
-std::string_view ParentOf(std::string_view relative) {
-  while (!relative.empty() && IsSeparator(relative.back())) relative.remove_suffix(1);
-  const std::size_t separator = relative.find_last_of("\\/");
-  return separator == std::string_view::npos ? std::string_view() : relative.substr(0, separator);
-}
-
 std::string Below(const std::string& folder, std::string_view relative) {
   std::string path = folder;
   path.append("\\").append(relative);
@@ -74,7 +52,7 @@ class Destinations {
 
 std::optional<std::string> CheckFileLine(FileSystem& fs, Destinations& destinations, const std::string& text,
                                          const ScriptLine& line, const std::string& to) {
-  if (!destinations.FolderReady(ParentOf(line.destination))) {
+  if (!destinations.FolderReady(RelativeParent(line.destination))) {
     return CopyErrorText(line.source, line.destination);
   }
   if (fs.IsFolder(to)) return CopyErrorText(line.source, line.destination, "The destination is a folder");
@@ -86,7 +64,7 @@ std::optional<std::string> CheckFolderLine(FileSystem& fs, Destinations& destina
                                            const std::string& from, const std::string& to) {
   if (!fs.Exists(to)) {
     // Only the last folder is made; the ones above it must be there by then.
-    if (!destinations.FolderReady(ParentOf(line.destination))) {
+    if (!destinations.FolderReady(RelativeParent(line.destination))) {
       return CopyErrorText(line.source, line.destination);
     }
     destinations.Made(line.destination);
@@ -112,6 +90,25 @@ std::optional<std::string> CheckFolderLine(FileSystem& fs, Destinations& destina
 
 }  // namespace
 
+std::string FolderKey(std::string_view relative) {
+  std::string key;
+  for (const char c : relative) {
+    if (IsSeparator(c)) {
+      if (!key.empty() && key.back() != '\\') key.push_back('\\');
+    } else {
+      key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+  }
+  if (!key.empty() && key.back() == '\\') key.pop_back();
+  return key;
+}
+
+std::string_view RelativeParent(std::string_view relative) {
+  while (!relative.empty() && IsSeparator(relative.back())) relative.remove_suffix(1);
+  const std::size_t separator = relative.find_last_of("\\/");
+  return separator == std::string_view::npos ? std::string_view() : relative.substr(0, separator);
+}
+
 std::optional<std::string> CheckDestinations(FileSystem& fs, std::string_view script,
                                              const std::string& filesPath, const std::string& gameFolder) {
   Destinations destinations(fs, gameFolder);
@@ -133,7 +130,7 @@ std::optional<std::string> CheckTableAndLedgerWritable(FileSystem& fs, const std
     fs.ProbeWrite(TablePath(gameFolder));
     fs.ProbeWrite(LedgerPath(gameFolder));
   } catch (const RuntimeError& error) {
-    return std::string(error.what());
+    return std::string(error.what()) + "\r\nNothing was changed.";
   }
   return std::nullopt;
 }

@@ -61,23 +61,36 @@ std::optional<OwnFile> OwnFileAt(FileSystem& fs, const std::optional<std::string
   return std::nullopt;
 }
 
-std::vector<OwnFileWrite> OwnFilesWritten(FileSystem& fs, const ScriptLine& line,
-                                          const std::string& filesPath,
-                                          const std::optional<std::string>& gameFolder) {
-  std::vector<OwnFileWrite> writes;
-  const auto note = [&](const std::string& destination) {
-    if (auto own = OwnFileAt(fs, gameFolder, destination)) writes.push_back({*own, destination});
-  };
-  note(line.destination);
-  if (KindIn(fs, filesPath, line.source) == LineKind::kFile) return writes;
+std::vector<std::string> DestinationsOf(FileSystem& fs, const ScriptLine& line,
+                                        const std::string& filesPath) {
+  std::vector<std::string> destinations{line.destination};
+  if (KindIn(fs, filesPath, line.source) == LineKind::kFile) return destinations;
   std::vector<std::string> names;
   try {
     names = fs.ListFiles(filesPath + "\\" + line.source);
   } catch (const RuntimeError&) {
-    return writes;  // the copy error report names the line
+    return destinations;  // the copy error report names the line
   }
-  for (const std::string& name : names) note(line.destination + "\\" + name);
+  for (const std::string& name : names) destinations.push_back(line.destination + "\\" + name);
+  return destinations;
+}
+
+std::vector<OwnFileWrite> OwnFilesWritten(FileSystem& fs, const ScriptLine& line,
+                                          const std::string& filesPath,
+                                          const std::optional<std::string>& gameFolder) {
+  std::vector<OwnFileWrite> writes;
+  for (const std::string& destination : DestinationsOf(fs, line, filesPath)) {
+    if (auto own = OwnFileAt(fs, gameFolder, destination)) writes.push_back({*own, destination});
+  }
   return writes;
+}
+
+std::optional<std::string> UnrecordableDestination(FileSystem& fs, const ScriptLine& line,
+                                                   const std::string& filesPath) {
+  for (const std::string& destination : DestinationsOf(fs, line, filesPath)) {
+    if (!JournalPathOf(destination)) return destination;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> CheckOwnFiles(FileSystem& fs, std::string_view script,
@@ -85,7 +98,9 @@ std::optional<std::string> CheckOwnFiles(FileSystem& fs, std::string_view script
   for (const std::string& text : SplitAt(script, kCrLf)) {
     const std::optional<ScriptLine> line = ParseLine(text);
     if (!line) continue;
-    if (!JournalPathOf(line->destination)) {
+    // A folder line copies every file of its folder: a file whose name holds a line end is refused as
+    // a destination that holds one is.
+    if (UnrecordableDestination(fs, *line, filesPath)) {
       return "This line of the copy script names a destination with a control character, which the "
              "installer cannot record for the uninstall:\r\n" +
              text + "\r\nNothing was changed.";

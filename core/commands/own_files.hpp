@@ -34,6 +34,15 @@ std::vector<OwnFileWrite> OwnFilesWritten(FileSystem& fs, const ScriptLine& line
                                           const std::string& filesPath,
                                           const std::optional<std::string>& gameFolder);
 
+// Every place the script line writes: a file line's destination, or a folder line's folder and a place
+// in it for each file of the package's folder it copies (`filesPath` is the package folder).
+std::vector<std::string> DestinationsOf(FileSystem& fs, const ScriptLine& line, const std::string& filesPath);
+
+// The first place the line writes that the journal cannot record (a control character in it); none when
+// the journal can record every one.
+std::optional<std::string> UnrecordableDestination(FileSystem& fs, const ScriptLine& line,
+                                                   const std::string& filesPath);
+
 // The refusal of an install whose copy script writes into the journal or the lock file, or names a
 // destination that the journal cannot record (a control character in it); none when no line does.
 std::optional<std::string> CheckOwnFiles(FileSystem& fs, std::string_view script,

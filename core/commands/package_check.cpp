@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/commands/install_preflight.hpp"
 #include "core/commands/own_files.hpp"
 #include "core/errors.hpp"
 #include "core/game_files/game_folder.hpp"
@@ -167,9 +168,7 @@ class PackageChecker {
                 "<" + name + "> is given again; only the first one counts");
     }
     const std::size_t closing = text_.find("</" + name + ">", first + opening.size());
-    if (closing == std::string::npos || (again != std::string::npos && closing > again)) {
-      AddConfig(Severity::kError, tag.line, "<" + name + "> has no closing </" + name + ">");
-    }
+    const bool closed = closing != std::string::npos && (again == std::string::npos || closing < again);
     TagCut cut = CutTag(text_, name);
     if (cut.status == TagCut::Status::kTooShort) {
       AddConfig(Severity::kError, tag.line,
@@ -179,6 +178,23 @@ class PackageChecker {
     }
     tag.found = cut.status == TagCut::Status::kFound;
     tag.value = std::move(cut.value);
+    if (!tag.found) return;
+    // The installers of this kind read such a tag all the same: what they read is the finding.
+    if (!closed) {
+      AddConfig(Severity::kWarning, tag.line,
+                "<" + name + "> has no closing </" + name + ">: the installer takes everything up to " +
+                    (again == std::string::npos ? "the end of the file" : "the next <" + name + ">") +
+                    ", less its last two characters, as the value");
+    }
+    if (text_.compare(first + opening.size(), kCrLf.size(), kCrLf) != 0) {
+      AddConfig(Severity::kWarning, tag.line,
+                "the value begins on the line of <" + name +
+                    ">: the installer skips the two characters after the tag, as if they were its line "
+                    "break, and reads " +
+                    Quoted(tag.value.substr(0, tag.value.find(kCrLf))) +
+                    (name == "Name" ? " as the name that the ledger records" : "") +
+                    "; put the value on the line below");
+    }
   }
 
   void CheckName() {
@@ -211,6 +227,19 @@ class PackageChecker {
       itemType_ = type.value[0] - '0';
       return;
     }
+    // The install reads any whole number, blanks around it allowed, as the installers of this kind do.
+    if (const std::optional<int> read = ToItemType(type.value)) {
+      itemType_ = *read;
+      const char* kinds[] = {"a fighter", "a weapon", "a background"};
+      AddConfig(Severity::kWarning, type.line + 1,
+                "the type " + Quoted(type.value) + " is read as " + std::to_string(*read) +
+                    (*read >= 0 && *read <= 2
+                         ? std::string(" (") + kinds[*read] + ")"
+                         : std::string(", no type of the game: the item goes into the \"<object>\" section "
+                                       "with the ids of a fighter")) +
+                    "; write 0, 1 or 2 with nothing else on the line");
+      return;
+    }
     AddConfig(
         Severity::kError, type.line + 1,
         "the type is " + Quoted(type.value) +
@@ -239,7 +268,11 @@ class PackageChecker {
       try {
         session_.window.SetPicture(path);
       } catch (const RuntimeError& error) {
-        AddConfig(Severity::kError, line, std::string("the picture cannot be shown: ") + error.what());
+        // The command line installs without showing it; the window stops with this message at its start.
+        AddConfig(Severity::kWarning, line,
+                  std::string("the picture cannot be shown: ") + error.what() +
+                      " (the window of the installer stops at its start with this message; the command "
+                      "line installs the item all the same)");
       }
     }
   }
@@ -252,6 +285,11 @@ class PackageChecker {
       return;
     }
     const std::vector<std::string> lines = SplitAt(install.value, kCrLf);
+    // A sub-folder that any line copies, earlier or later, is copied.
+    for (const std::string& text : lines) {
+      if (const std::optional<ScriptLine> parsed = ParseLine(text))
+        sources_.insert(FolderKey(parsed->source));
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (!lines[i].empty()) CheckScriptLine(lines[i], install.line + 1 + i);
     }
@@ -276,10 +314,14 @@ class PackageChecker {
                     " leads out of its folder ('..' or ':' in the path)");
       return;
     }
-    if (!JournalPathOf(parts.destination)) {
+    if (const std::optional<std::string> unrecordable =
+            UnrecordableDestination(fs_, parts, session_.filesPath)) {
       AddConfig(Severity::kError, line,
-                "the destination holds a control character, which the installer cannot record for the "
-                "uninstall");
+                *unrecordable == parts.destination
+                    ? "the destination holds a control character, which the installer cannot record for the "
+                      "uninstall"
+                    : "a file it copies has a control character in its name, which the installer cannot "
+                      "record for the uninstall");
       return;
     }
     CheckOwnFileDestinations(parts, line);
@@ -334,7 +376,8 @@ class PackageChecker {
       AddConfig(Severity::kWarning, line, shown + "\\" + hidden + " is hidden and is not copied");
     }
     for (const std::string& entry : fs_.ListEntries(source)) {
-      if (std::find(files.begin(), files.end(), entry) == files.end()) {
+      if (std::find(files.begin(), files.end(), entry) == files.end() &&
+          !sources_.contains(FolderKey(parts.source + "\\" + entry))) {
         AddConfig(Severity::kWarning, line,
                   "the sub-folder " + shown + "\\" + entry + " is not copied; give it a line of its own");
       }
@@ -380,36 +423,60 @@ class PackageChecker {
     if (!gameFolder_) return;
     const std::string target = *gameFolder_ + "\\" + parts.destination;
     const std::string folder = ParentOf(target);
-    if (!fs_.IsFolder(folder) && !madeFolders_.contains(Lower(folder))) {
+    if (LeadsOut(target, line)) return;
+    if (!fs_.IsFolder(folder) && !madeFolders_.contains(FolderKey(RelativeParent(parts.destination)))) {
       AddConfig(Severity::kError, line,
                 "the game folder has no folder " + Quoted(ParentOf(parts.destination)) + " to copy " +
                     Quoted(parts.source) + " into");
     } else if (fs_.IsOrdinaryFile(target)) {
-      AddConfig(Severity::kWarning, line, "the install replaces " + target);
+      Replaces(target, line);
     }
+  }
+
+  // The install refuses a copy through a link that leads out of the game folder before any change.
+  bool LeadsOut(const std::string& target, std::size_t line) {
+    if (fs_.LiesInside(target, *gameFolder_)) return false;
+    AddConfig(Severity::kError, line,
+              "the game folder holds a link that leads out of it, so this line would write outside the game "
+              "folder: " +
+                  fs_.DisplayPath(target));
+    return true;
+  }
+
+  // A file the install replaces; one it cannot replace (read-only) is an error, as the copy fails there.
+  void Replaces(const std::string& target, std::size_t line) {
+    try {
+      fs_.ProbeWrite(target);
+    } catch (const RuntimeError& error) {
+      AddConfig(Severity::kError, line,
+                "the install cannot replace " + fs_.DisplayPath(target) + ": " +
+                    (error.Cause().empty() ? std::string(error.what()) : error.Cause()));
+      return;
+    }
+    AddConfig(Severity::kWarning, line, "the install replaces " + fs_.DisplayPath(target));
   }
 
   void CheckFolderDestination(const ScriptLine& parts, std::size_t line,
                               const std::vector<std::string>& files) {
     if (!gameFolder_) return;
     const std::string target = *gameFolder_ + "\\" + parts.destination;
+    if (LeadsOut(target, line)) return;
     if (!fs_.Exists(target)) {
-      if (!fs_.IsFolder(ParentOf(target)) && !madeFolders_.contains(Lower(ParentOf(target)))) {
+      if (!fs_.IsFolder(ParentOf(target)) &&
+          !madeFolders_.contains(FolderKey(RelativeParent(parts.destination)))) {
         AddConfig(Severity::kError, line,
                   "the game folder has no folder " + Quoted(ParentOf(parts.destination)) + " to make " +
                       Quoted(parts.destination) + " in");
       }
-      madeFolders_.insert(Lower(target));
+      madeFolders_.insert(FolderKey(parts.destination));
       return;
     }
     if (!fs_.IsFolder(target)) {
-      AddConfig(Severity::kError, line, target + " is a file, not a folder to copy into");
+      AddConfig(Severity::kError, line, fs_.DisplayPath(target) + " is a file, not a folder to copy into");
       return;
     }
     for (const std::string& file : files) {
-      if (fs_.IsOrdinaryFile(target + "\\" + file)) {
-        AddConfig(Severity::kWarning, line, "the install replaces " + target + "\\" + file);
-      }
+      if (fs_.IsOrdinaryFile(target + "\\" + file)) Replaces(target + "\\" + file, line);
     }
   }
 
@@ -504,7 +571,8 @@ class PackageChecker {
   std::optional<int> itemType_;
   std::string picture_;
   std::set<std::string> copied_;
-  std::set<std::string> madeFolders_;
+  std::set<std::string> madeFolders_;  // by FolderKey of their path below the game folder
+  std::set<std::string> sources_;      // every line's source, by FolderKey
 };
 
 }  // namespace

@@ -51,10 +51,13 @@ void UninstallCommand(Session& session) {
   // The item type words the message; a value that cannot be read is reported before anything changes.
   const int itemType = ItemTypeOrEnd(session, GetConfig(session, "Type"));
   if (auto outside = SharedFileOutside(session.fs, gameFolder)) ShowErrorAndEnd(session, *outside);
-  if (auto tooLong = CheckUninstallPathLengths(session.fs, gameFolder)) ShowErrorAndEnd(session, *tooLong);
-  if (RunElevatedIfNeeded(session, UninstallPaths(gameFolder).writes, "--uninstall", gameFolder)) return;
+  if (auto tooLong = CheckUninstallPathLengths(session.fs, gameFolder, name))
+    ShowErrorAndEnd(session, *tooLong);
+  if (RunElevatedIfNeeded(session, UninstallPaths(session.fs, gameFolder, name).writes, "--uninstall",
+                          gameFolder))
+    return;
 
-  std::vector<std::string> kept;
+  std::vector<std::string> kept, saved;
   {
     // Another installer at work on the folder could otherwise lose its record, or bring this one back.
     const auto lock = LockGameFolder(session, gameFolder);
@@ -87,12 +90,14 @@ void UninstallCommand(Session& session) {
     if (files) {
       files->Finish();
       kept = files->Kept();
+      saved = files->SavedOriginals();
     }
   }
 
   std::string text = SuccessText(name, kActionUninstall, itemType, 0);
   // The files that changed since the install stay, and the player is told which.
   if (!kept.empty()) text.append(kCrLf).append(KeptFilesLine(kept));
+  if (!saved.empty()) text.append(kCrLf).append(SavedOriginalsLine(saved));
   session.window.MessageBox(text, kMsgOk, SuccessTitle(kActionUninstall));
   session.window.EndProgram();
 }

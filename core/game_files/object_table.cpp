@@ -46,50 +46,122 @@ std::vector<std::string_view> EntryLines(std::string_view entry) {
   }
 }
 
-// Where the first block of the recorded lines begins and ends (one past), or none.
-std::optional<std::pair<LineRange::iterator, LineRange::iterator>> FindBlock(
-    const LineRange& lines, const std::vector<std::string>& recorded) {
+// Where a recorded line stands at a line of the table, as the iterator past the table lines it takes
+// up, or none. A table read with lone LFs as line ends can hold an entry line that itself holds an LF:
+// an installer that reads LF as an ordinary character put it in, and its record keeps it as one line.
+// Such a line stands for the lines it spans there, matched by its bytes, so that an uninstall takes the
+// whole of it away. A recorded line with a CR in it is no line of either reading and is compared whole.
+class RecordedLineMatch {
+ public:
+  RecordedLineMatch(std::string_view table, const LineRange& lines, bool lfBreaks)
+      : table_(table), end_(lines.end()), lfBreaks_(lfBreaks) {}
+
+  static bool Spans(std::string_view recorded) {
+    return recorded.find('\n') != std::string_view::npos && recorded.find('\r') == std::string_view::npos;
+  }
+
+  std::optional<LineRange::iterator> At(LineRange::iterator at, std::string_view recorded) const {
+    if (!lfBreaks_ || !Spans(recorded)) {
+      if (*at != recorded) return std::nullopt;
+      return std::next(at);
+    }
+    const std::size_t start = at.Offset();
+    const std::size_t stop = start + recorded.size();
+    if (table_.substr(start, recorded.size()) != recorded) return std::nullopt;
+    if (stop < table_.size() && table_[stop] != '\r' && table_[stop] != '\n') return std::nullopt;
+    // Past every line that begins within the recorded bytes, an empty one right after its last LF too.
+    auto next = at;
+    while (next != end_ && next.Offset() <= stop) ++next;
+    return next;
+  }
+
+ private:
+  std::string_view table_;
+  LineRange::iterator end_;
+  bool lfBreaks_;
+};
+
+// The lines each recorded line of the first block takes up, in order: where it begins and ends (one
+// past). Empty table lines may stand between two of them. None when no such block is there.
+using LineSpan = std::pair<LineRange::iterator, LineRange::iterator>;
+std::optional<std::vector<LineSpan>> FindBlock(const LineRange& lines,
+                                               const std::vector<std::string>& recorded,
+                                               const RecordedLineMatch& match) {
   for (auto start = lines.begin(); start != lines.end(); ++start) {
-    if (*start != recorded.front()) continue;
-    auto at = std::next(start);
-    std::size_t matched = 1;
-    while (matched < recorded.size() && at != lines.end()) {
-      if (*at == recorded[matched]) {
-        ++matched;
-      } else if (!(*at).empty()) {
+    auto first = match.At(start, recorded.front());
+    if (!first) continue;
+    std::vector<LineSpan> block{{start, *first}};
+    for (auto at = *first; block.size() < recorded.size() && at != lines.end();) {
+      if (auto next = match.At(at, recorded[block.size()])) {
+        block.emplace_back(at, *next);
+        at = *next;
+      } else if ((*at).empty()) {
+        ++at;
+      } else {
         break;
       }
-      ++at;
     }
-    if (matched == recorded.size()) return std::make_pair(start, at);
+    if (block.size() == recorded.size()) return block;
   }
   return std::nullopt;
 }
 
-// Calls `keep` with each line that TableWithoutLines leaves, in order.
+// Calls `keep` with (the iterator of) each line that TableWithoutLines leaves, in order.
 template <class Keep>
-void KeepUnrecorded(const LineRange& lines, const std::vector<std::string>& recorded, Keep&& keep) {
+void KeepUnrecorded(std::string_view table, BareLf bareLf, const std::vector<std::string>& recorded,
+                    Keep&& keep) {
+  const LineRange lines(table, bareLf);
   if (recorded.empty()) {
-    for (const auto& line : lines) keep(line);
+    for (auto at = lines.begin(); at != lines.end(); ++at) keep(at);
     return;
   }
-  if (auto block = FindBlock(lines, recorded)) {
-    bool inBlock = false;
-    for (auto at = lines.begin(); at != lines.end(); ++at) {
-      if (at == block->first) inBlock = true;
-      if (at == block->second) inBlock = false;
-      if (!inBlock || (*at).empty()) keep(*at);
+  const RecordedLineMatch match(table, lines, bareLf == BareLf::kBreaks);
+  if (auto block = FindBlock(lines, recorded, match)) {
+    auto span = block->begin();
+    for (auto at = lines.begin(); at != lines.end();) {
+      if (span != block->end() && at == span->first) {
+        // An empty line stays even where the record names one, as every empty line of the block does.
+        if ((*at).empty() && std::next(at) == span->second) keep(at);
+        at = span->second;
+        ++span;
+        continue;
+      }
+      keep(at);
+      ++at;
     }
     return;
   }
   std::map<std::string, int, std::less<>> left;
   for (const auto& line : recorded) ++left[line];
-  for (const auto& line : lines) {
-    auto it = left.find(line);
-    if (it != left.end() && it->second > 0) {
-      --it->second;
+  // The recorded lines that span several lines of this reading are sought first, as the longer match.
+  std::vector<std::string_view> spanning;
+  if (bareLf == BareLf::kBreaks) {
+    for (const auto& [line, count] : left) {
+      if (RecordedLineMatch::Spans(line)) spanning.push_back(line);
+    }
+  }
+  for (auto at = lines.begin(); at != lines.end();) {
+    std::optional<LineRange::iterator> next;
+    for (const std::string_view line : spanning) {
+      auto it = left.find(line);
+      if (it->second == 0) continue;
+      if ((next = match.At(at, line))) {
+        --it->second;
+        break;
+      }
+    }
+    if (!next) {
+      auto it = left.find(*at);
+      if (it != left.end() && it->second > 0) {
+        --it->second;
+        next = std::next(at);
+      }
+    }
+    if (next) {
+      at = *next;
     } else {
-      keep(line);
+      keep(at);
+      ++at;
     }
   }
 }
@@ -234,16 +306,12 @@ SplicedText TableWithoutLines(std::string_view table, const std::vector<std::str
   SplicedText text(table);
   if (HasBareLf(table)) {
     // Each kept line as it stands, with the line end that follows it there.
-    KeepUnrecorded(LineRange(table, BareLf::kBreaks), recorded, [&](std::string_view line) {
-      const std::size_t end = static_cast<std::size_t>(line.data() - table.data()) + line.size();
-      std::size_t breakSize = 0;
-      if (end < table.size())
-        breakSize = table[end] == '\r' && end + 1 < table.size() && table[end + 1] == '\n' ? 2 : 1;
-      text.AppendOld(std::string_view(line.data(), line.size() + breakSize));
+    KeepUnrecorded(table, BareLf::kBreaks, recorded, [&](LineRange::iterator line) {
+      text.AppendOld(std::string_view((*line).data(), (*line).size() + line.Break().size()));
     });
     return text;
   }
-  KeepUnrecorded(LineRange(table), recorded, [&](std::string_view line) { text.AppendLine(line); });
+  KeepUnrecorded(table, BareLf::kInLine, recorded, [&](LineRange::iterator line) { text.AppendLine(*line); });
   text.Append(kCrLf);
   return text;
 }

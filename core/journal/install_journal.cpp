@@ -28,6 +28,9 @@ bool PutBack(Journal& journal, const JournalFile& file) {
     if (now && *now == *file.before) return true;
     // Neither the old bytes nor the install's: changed by someone else since, so kept.
     if (now && file.written && *now != *file.written) return true;
+    // The install's copy goes first: it is read-only when its package file was, and no copy is made over
+    // a read-only file. The backup stays until the entry goes, so a copy that fails now is made later.
+    if (now) fs.DeleteFile(path);
     fs.CopyFile(BackupPath(journal.GameFolder(), *file.before), path);
     return true;
   } catch (const RuntimeError&) {

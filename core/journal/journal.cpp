@@ -218,6 +218,10 @@ std::string BackupPath(const std::string& gameFolder, const Digest& digest) {
 
 std::string TrashFolder(const std::string& gameFolder) { return JournalFolder(gameFolder) + "\\trash"; }
 
+std::string OriginalsFolder(const std::string& gameFolder) {
+  return gameFolder + "\\Data\\InstalledItems.originals";
+}
+
 std::string InGame(const std::string& gameFolder, std::string_view relative) {
   std::string path = gameFolder;
   path.append("\\").append(relative);

@@ -88,6 +88,9 @@ std::string EarlierEntryPath(const std::string& gameFolder, std::string_view nam
 std::string BackupsFolder(const std::string& gameFolder);
 std::string BackupPath(const std::string& gameFolder, const Digest& digest);
 std::string TrashFolder(const std::string& gameFolder);
+// Where an uninstall keeps the game's own files that an item had replaced when the player changed the
+// item's file since: outside the journal, for the player to find, at their paths below the game folder.
+std::string OriginalsFolder(const std::string& gameFolder);
 // A path below the game folder as the file system takes it.
 std::string InGame(const std::string& gameFolder, std::string_view relative);
 

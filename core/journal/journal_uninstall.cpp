@@ -26,6 +26,37 @@ JournalEntry* HeirOf(std::vector<JournalEntry>& entries, const JournalEntry& ent
   return nullptr;
 }
 
+// The file the install replaced holds neither the install's bytes nor the game's own any more: the
+// player's edit stays, and the game's own file, whose backup goes with the entry, is kept elsewhere.
+bool SavesOriginal(const JournalFile& file, const std::optional<Digest>& now) {
+  return file.RestoresFile() && now && now != file.written && now != file.OriginalBackup();
+}
+
+// Where the game's own file of `file` is kept, below the game folder: its own path in the originals
+// folder, or that path with the file's digest added when something else stands there already. The same
+// at every call while nothing else changes the folder, so that a finish at the next start saves it at
+// the place the message named.
+std::string OriginalPlace(Journal& journal, const JournalFile& file) {
+  const std::string folder = OriginalsFolder(journal.GameFolder()).substr(journal.GameFolder().size() + 1);
+  const std::string plain = folder + "\\" + file.path;
+  const std::optional<Digest> there = journal.Files().DigestFile(InGame(journal.GameFolder(), plain));
+  if (!there || *there == *file.OriginalBackup()) return plain;
+  return plain + "." + DigestText(*file.OriginalBackup());
+}
+
+// Copies the game's own file of `file` to its place, making the folders on the way.
+void SaveOriginal(Journal& journal, const JournalFile& file) {
+  FileSystem& fs = journal.Files();
+  const std::string place = OriginalPlace(journal, file);
+  const std::string target = InGame(journal.GameFolder(), place);
+  if (fs.DigestFile(target) == file.OriginalBackup()) return;
+  for (std::size_t at = place.find('\\'); at != std::string::npos; at = place.find('\\', at + 1)) {
+    const std::string folder = InGame(journal.GameFolder(), place.substr(0, at));
+    if (!fs.IsFolder(folder)) fs.CreateFolder(folder);
+  }
+  fs.CopyFile(BackupPath(journal.GameFolder(), *file.OriginalBackup()), target);
+}
+
 }  // namespace
 
 FileRestore PlannedFate(const JournalEntry& entry, std::size_t index, std::vector<JournalEntry>& others,
@@ -64,10 +95,12 @@ void JournalUninstall::Stage() {
   const std::string key = DigestText(DigestOf(entry_.name));
   for (std::size_t i = 0; i < entry_.files.size(); ++i) {
     JournalFile& file = entry_.files[i];
-    FileRestore fate =
-        PlannedFate(entry_, i, others, fs.DigestFile(InGame(journal_->GameFolder(), file.path)));
+    const std::optional<Digest> now = fs.DigestFile(InGame(journal_->GameFolder(), file.path));
+    FileRestore fate = PlannedFate(entry_, i, others, now);
     if (fate.action == FileRestore::Action::kPutBack || fate.action == FileRestore::Action::kDelete)
       file.trash = key + "-" + std::to_string(i);
+    if (fate.action == FileRestore::Action::kKeep && SavesOriginal(file, now))
+      fate.original = OriginalPlace(*journal_, file);
     fates_.push_back(std::move(fate));
   }
   MoveWholeFolders();
@@ -262,6 +295,9 @@ void FinishEntry(Journal& journal, const JournalEntry& entry) {
         JournalFile& theirs = *heir->FileAt(file.path);
         theirs.origin.emplace(file.RestoresFile() ? file.OriginalBackup() : std::nullopt);
         heirs.push_back(heir->name);
+      } else if (SavesOriginal(file, fs.DigestFile(InGame(journal.GameFolder(), file.path)))) {
+        // Its backup goes with the entry: the game's own file is kept where the player finds it.
+        SaveOriginal(journal, file);
       }
     } catch (const RuntimeError&) {
       done = false;
@@ -327,6 +363,25 @@ void FinishEntry(Journal& journal, const JournalEntry& entry) {
     journal.Drop(entry.name);
   } catch (const RuntimeError&) {
   }
+}
+
+std::vector<std::string> JournalUninstall::SavedOriginals() const {
+  std::vector<std::string> saved;
+  for (const FileRestore& fate : fates_) {
+    if (!fate.original.empty()) saved.push_back(fate.original);
+  }
+  return saved;
+}
+
+std::string SavedOriginalsLine(const std::vector<std::string>& saved) {
+  std::string line = saved.size() == 1 ? "The game's own file that the item had replaced there is kept as "
+                                       : "The game's own files that the item had replaced there are kept as ";
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (i > 0) line.append(i + 1 == saved.size() ? " and " : ", ");
+    line.append(saved[i]);
+  }
+  line.append(".");
+  return line;
 }
 
 std::string KeptFilesLine(const std::vector<std::string>& kept) {

@@ -17,6 +17,7 @@ struct FileRestore {
   enum class Action { kDelete, kPutBack, kHandOver, kKeep, kNone } action = Action::kNone;
   std::size_t index = 0;  // in the entry's files
   std::string heir;       // kHandOver: the item whose entry takes the file's history over
+  std::string original;   // kKeep: where the game's own file it replaced is kept, below the game folder
 };
 
 // What an uninstall of the item in `entry` does with its file `index`, which now holds bytes of the
@@ -44,6 +45,9 @@ class JournalUninstall {
 
   // The files kept because they changed since the install, below the game folder.
   std::vector<std::string> Kept() const;
+  // Where the game's own files that kept files had replaced are kept instead (OriginalsFolder), below
+  // the game folder.
+  std::vector<std::string> SavedOriginals() const;
 
  private:
   JournalUninstall(Journal& journal, JournalEntry entry) : journal_(&journal), entry_(std::move(entry)) {}
@@ -65,5 +69,7 @@ void FinishEntry(Journal& journal, const JournalEntry& entry);
 
 // The line added to the uninstall message when files were kept: how many, naming up to three.
 std::string KeptFilesLine(const std::vector<std::string>& kept);
+// The line added after it when the game's own files that they had replaced were saved: where.
+std::string SavedOriginalsLine(const std::vector<std::string>& saved);
 
 }  // namespace bnx

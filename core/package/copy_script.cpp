@@ -108,8 +108,10 @@ std::optional<ScriptFault> CheckScript(FileSystem& fs, std::string_view code, co
   for (const auto& line : lines) {
     if (line.empty()) continue;
     const ScriptLine parts = *ParseLine(line);
-    if (KindIn(fs, filesPath, parts.source) == LineKind::kFile &&
-        !fs.IsOrdinaryFile(Below(filesPath, parts.source))) {
+    const std::string source = Below(filesPath, parts.source);
+    const bool there = KindIn(fs, filesPath, parts.source) == LineKind::kFile ? fs.IsOrdinaryFile(source)
+                                                                              : fs.IsFolder(source);
+    if (!there) {
       return ScriptFault{ScriptFault::Kind::kMissingSource, line, parts};
     }
   }

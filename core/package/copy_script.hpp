@@ -49,8 +49,9 @@ struct ScriptFault {
 };
 
 // The first fault of the script, checked in this order over all its non-empty lines: every line has a
-// source and a destination, every path stays inside its folder, every file line's source is an
-// ordinary file in the package folder `filesPath` (the kind as KindIn decides it).
+// source and a destination, every path stays inside its folder, every source is there in the package
+// folder `filesPath`: a file line's an ordinary file (the kind as KindIn decides it), a folder line's a
+// folder, so that a missing source never makes an empty folder in the game.
 std::optional<ScriptFault> CheckScript(FileSystem& fs, std::string_view code, const std::string& filesPath);
 
 inline constexpr std::string_view kPathNotFound = "Path not found";

@@ -131,12 +131,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
   return {request, {}};
 }
 
-std::string UsageText(bool slashForms) {
-  std::string text =
-      "Usage: Install [--game DIR] (--check | --plan | --install | --uninstall) [--log FILE] [--quiet]\n"
-      "       Install [--game DIR] (--list | --verify [--all]) [--log FILE] [--quiet]\n"
-      "       Install --help | --version\n"
-      "       (each form also with --package DIR; Install --package DIR alone opens the window)\n";
+std::string UsageText(bool slashForms, std::string_view program) {
+  const std::string name(program);
+  std::string text = "Usage: " + name +
+                     " [--game DIR] (--check | --plan | --install | --uninstall) [--log FILE] [--quiet]\n"
+                     "       " +
+                     name + " [--game DIR] (--list | --verify [--all]) [--log FILE] [--quiet]\n" + "       " +
+                     name + " --help | --version\n" + "       (each form also with --package DIR; " + name +
+                     " --package DIR alone opens the window)\n";
   if (slashForms) {
     text +=
         "       (also /check, /plan, /install, /uninstall, /list, /verify, /all, /game=DIR, /log=FILE,\n"
@@ -145,10 +147,10 @@ std::string UsageText(bool slashForms) {
   return text;
 }
 
-std::string HelpText(bool slashForms) {
+std::string HelpText(bool slashForms, std::string_view program) {
   return "Installs or uninstalls the item of the package folder Files beside this program, without the\n"
          "window. Started without arguments, the program opens its window.\n\n" +
-         UsageText(slashForms) +
+         UsageText(slashForms, program) +
          "\n"
          "  --check        check the package and print every finding, one a line, then a summary;\n"
          "                 with --game also what an install into that folder would meet\n"

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The installer's command line: what a run without the window is asked to do.
@@ -37,8 +38,9 @@ struct ParsedArguments {
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool slashForms);
 
 // The two lines of the interface, for a usage error.
-std::string UsageText(bool slashForms);
+std::string UsageText(bool slashForms, std::string_view program = "Install");
 // The usage with what each command and option does and the exit codes.
-std::string HelpText(bool slashForms);
+// `program` is the name the program was started by (the Debian package's is bnx-items-installer).
+std::string HelpText(bool slashForms, std::string_view program = "Install");
 
 }  // namespace bnx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -32,6 +33,8 @@ struct CliFixture {
   NativeFileSystem fs;
   MemorySettings settings;
   std::ostringstream out, err;
+  // What the machine writes the --result file with; none, as on Linux, unless a test sets it.
+  std::function<bool(const std::string& file, const std::string& bytes)> writeResult;
 
   CliFixture() {
     program.Write(
@@ -65,6 +68,7 @@ struct CliFixture {
     cli::Machine machine{
         files != nullptr ? *files : fs, settings, {}, program.str(), {}, out, err, kSeparator,
         std::chrono::milliseconds(100)};
+    machine.writeResult = writeResult;
     return cli::RunCommandLine(*parsed.request, machine);
   }
 

@@ -6,8 +6,11 @@
 
 #include "cli_fixture.hpp"
 #include "core/errors.hpp"
+#include "core/journal/journal.hpp"
 #include "core/run/command_outcome.hpp"
+#include "core/text/text_lines.hpp"
 #include "forwarding_file_system.hpp"
+#include "ui/cli/run_log.hpp"
 
 namespace bnx::testing {
 namespace {
@@ -114,13 +117,52 @@ TEST(CommandLineRun, Plan_ListsExactlyTheFilesAndLinesTheInstallThenWrites) {
             WithPlannedLines("", plan.lines.at("data/installeditems.txt")));
 }
 
+TEST(CommandLineRun, PlanAndFindings_NameFilesAsTheyAreSpeltOnTheDisk_InOneSeparatorStyle) {
+  CliFixture f;
+  // The game's own spelling, as a Linux copy of the game may have it.
+  // Each by way of another name: Windows may take a rename that changes only the case for no change.
+  std::filesystem::rename(f.game.path() / "Data" / "Data.txt", f.game.path() / "Data" / "table.tmp");
+  std::filesystem::rename(f.game.path() / "Data" / "table.tmp", f.game.path() / "Data" / "data.txt");
+  std::filesystem::rename(f.game.path() / "Data", f.game.path() / "folder.tmp");
+  std::filesystem::rename(f.game.path() / "folder.tmp", f.game.path() / "data");
+  f.game.Write("data/tora.dat", "an older Tora");
+  const std::string sep(1, CliFixture::kSeparator);
+  const char other = CliFixture::kSeparator == '/' ? '\\' : '/';
+
+  ASSERT_EQ(f.Run({"--plan", "--game", f.game.str()}), 0) << f.err.str();
+  EXPECT_NE(f.out.str().find("File replaced: data" + sep + "data.txt\n"), std::string::npos) << f.out.str();
+  EXPECT_EQ(f.out.str().find("Data.txt"), std::string::npos) << f.out.str();
+
+  ASSERT_EQ(f.Run({"--check", "--game", f.game.str()}), 0) << f.out.str();
+  const std::size_t replaces = f.out.str().find("the install replaces ");
+  ASSERT_NE(replaces, std::string::npos) << f.out.str();
+  const std::string line = f.out.str().substr(replaces, f.out.str().find('\n', replaces) - replaces);
+  EXPECT_TRUE(line.ends_with("data" + sep + "tora.dat")) << line;
+  EXPECT_EQ(line.find(other, line.find(f.game.path().filename().string())), std::string::npos) << line;
+}
+
+#if !defined(_WIN32)
+TEST(CommandLineRun, AGameFolderWithABackslashInItsName_IsNamedAsTheCause) {
+  TempFolder root;
+  const std::filesystem::path odd = root.path() / "my\\game";
+  std::filesystem::create_directories(odd);
+  for (const char* marker : {"bg", "sprite", "Data"}) std::filesystem::create_directory(odd / marker);
+  WriteBytes(odd / "Data" / "Data.txt", "<object>\r\nid: 1\r\n<object_end>\r\n");
+  CliFixture f;
+  EXPECT_EQ(f.Run({"--install", "--game", odd.string()}), 3);
+  EXPECT_NE(f.err.str().find("has a backslash"), std::string::npos) << f.err.str();
+  EXPECT_FALSE(std::filesystem::exists(odd / "Data" / "InstalledItems.txt"));
+}
+#endif
+
 TEST(CommandLineRun, Plan_NamesTheInstalledItemWhoseFileItReplaces) {
   CliFixture f;
   ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}), 0) << f.err.str();
   f.EditConfig("Tora\r\n</Name>", "Tora Two\r\n</Name>");  // another item on the same files
 
   ASSERT_EQ(f.Run({"--plan", "--game", f.game.str()}), 0) << f.err.str();
-  const std::string tora = std::string("data") + CliFixture::kSeparator + "tora.dat";
+  // Named as it is spelt on the disk: the fixture's game folder has Data.
+  const std::string tora = std::string("Data") + CliFixture::kSeparator + "tora.dat";
   EXPECT_NE(f.out.str().find("File replaced: " + tora + " (written by the installed item 'Tora')\n"),
             std::string::npos)
       << f.out.str();
@@ -182,9 +224,15 @@ TEST(CommandLineRun, EveryExitCode) {
          return Args({"--install"}, f);
        },
        2, "leads out of its folder", true},
+      {"a source that is not in the package: no empty folder is made",
+       [](CliFixture& f) {
+         f.EditConfig("tora , sprite\\tora", "/etc/hostname , data\\hostname.dat");
+         return Args({"--install"}, f);
+       },
+       2, "Error: Path not found\nFile: /etc/hostname\nDestination: data\\hostname.dat", true},
       {"faulty package checked",
        [](CliFixture& f) {
-         f.EditConfig("<Type>\r\n0", "<Type>\r\n7");
+         f.EditConfig("<Type>\r\n0", "<Type>\r\nseven");
          return std::vector<std::string>{"--check"};
        },
        2, "", true},
@@ -195,6 +243,16 @@ TEST(CommandLineRun, EveryExitCode) {
          return std::vector<std::string>{"--install", "--game", f.program.str()};
        },
        3, "This path is not valid: it is not a folder of Brawlnix.", true},
+      {"a game folder that does not exist",
+       [](CliFixture& f) {
+         return std::vector<std::string>{"--install", "--game", f.game.str() + "\\nonexistent"};
+       },
+       3, "nonexistent does not exist.", true},
+      {"a game folder that is a file",
+       [](CliFixture& f) {
+         return std::vector<std::string>{"--check", "--game", f.game.str() + "\\Data\\Data.txt"};
+       },
+       3, "is a file, not a folder.", true},
       {"not installed", [](CliFixture& f) { return Args({"--uninstall"}, f); }, 3,
        "The item 'Tora' is not installed in this game folder.", true},
       {"already installed",
@@ -236,6 +294,42 @@ TEST(CommandLineRun, EveryExitCode) {
   }
 }
 
+TEST(CommandLineRun, ResultFileThatExists_IsRefusedBeforeAnyChange) {
+  const struct Case {
+    const char* what;
+    const char* command;
+    bool exists;
+    int code;
+  } cases[] = {
+      {"a new file gets the result", "--install", false, 0},
+      {"an existing file: the install does not start", "--install", true, 1},
+      {"an existing file: the uninstall does not start", "--uninstall", true, 1},
+  };
+  for (const Case& c : cases) {
+    CliFixture f;
+    if (std::string(c.command) == "--uninstall") {
+      ASSERT_EQ(f.Run(Args({"--install"}, f)), 0);
+    }
+    const std::string result = f.program.str() + "\\result.txt";
+    if (c.exists) f.program.Write("result.txt", "older");
+    int written = 0;
+    f.writeResult = [&](const std::string& file, const std::string&) {
+      EXPECT_EQ(file, result);
+      ++written;
+      return true;
+    };
+    const auto before = f.GameTree();
+    EXPECT_EQ(f.Run(Args({c.command, "--result", result}, f)), c.code) << c.what << "\n" << f.err.str();
+    EXPECT_EQ(f.GameTree() == before, c.exists) << c.what;
+    EXPECT_EQ(written, c.exists ? 0 : 1) << c.what;
+    if (c.exists) {
+      EXPECT_NE(f.err.str().find("already exists"), std::string::npos) << c.what << "\n" << f.err.str();
+      EXPECT_NE(f.err.str().find("Nothing was changed."), std::string::npos) << c.what;
+      EXPECT_EQ(f.program.Read("result.txt"), "older") << c.what;
+    }
+  }
+}
+
 // The table cannot be written, and the copies made before cannot be deleted again either.
 class FailingTableAndDeletes final : public ForwardingFileSystem {
  public:
@@ -258,10 +352,39 @@ TEST(CommandLineRun, FailureAfterTheCopiesThatCannotBeTakenBack_TellsWhatIsLeft)
   FailingTableAndDeletes failing(f.fs);
   ASSERT_EQ(f.Run({"--install", "--game", f.game.str()}, &failing), 6);
   const std::string err = f.err.str().substr(f.err.str().find("Left changed in the game folder:"));
-  for (const char* left : {"File created: data", "tora.dat", "Folder created: sprite", "tora.sound"}) {
+  for (const char* left : {"File created: Data", "tora.dat", "Folder created: sprite", "tora.sound"}) {
     EXPECT_NE(err.find(left), std::string::npos) << left << "\n" << err;
   }
   EXPECT_EQ(err.find("Data.txt"), std::string::npos) << "the table is as it was\n" << err;
+}
+
+TEST(CommandLineRun, FailureThatPutEverythingBack_ExitsFive_AndListsNothingLeft) {
+  // Each run fails after changes that it then undid: what counts is the folder against what it was
+  // before, not the steps that undid them.
+  const struct Case {
+    const char* what;
+    const char* command;
+    std::function<void(CliFixture&)> arrange;
+    bool failingTable;
+    int code = 5;
+  } cases[] = {
+      {"an uninstall whose table cannot be written: its files went into the trash and back", "--uninstall",
+       [](CliFixture& f) { ASSERT_EQ(f.Run(Args({"--install"}, f)), 0) << f.err.str(); }, true},
+      {"an install that replaced a game file, then could not write the table", "--install",
+       [](CliFixture& f) { f.game.Write("Data/tora.dat", "the game's own"); }, true},
+      {"a plan whose copy fails", "--plan",
+       [](CliFixture& f) { std::filesystem::remove(f.program.path() / "Files" / "tora.dat"); }, false, 2},
+  };
+  for (const Case& c : cases) {
+    CliFixture f;
+    c.arrange(f);
+    const auto before = f.GameTree();
+    FailingTable failing(f.fs);
+    EXPECT_EQ(f.Run(Args({c.command}, f), c.failingTable ? &failing : nullptr), c.code) << c.what << "\n"
+                                                                                        << f.err.str();
+    EXPECT_EQ(f.err.str().find("Left changed"), std::string::npos) << c.what << "\n" << f.err.str();
+    EXPECT_EQ(f.GameTree(), before) << c.what;
+  }
 }
 
 TEST(CommandLineRun, RememberedFolder_IsUsedAndNeverWritten) {
@@ -309,20 +432,119 @@ TEST(CommandLineRun, Log_AppendsEachRunWithWhatItChanged) {
   ASSERT_EQ(f.Run({"--install", "--game", f.game.str(), "--log", log}), 0);
   ASSERT_EQ(f.Run({"--uninstall", "--game", f.game.str(), "--log", log}), 0);
   const std::string text = ReadBytes(log);
-  const std::size_t install = text.find(" --install\n");
-  const std::size_t uninstall = text.find(" --uninstall\n");
+  const std::string end = CliFixture::kSeparator == '\\' ? "\r\n" : "\n";  // the system's line end
+  const std::size_t install = text.find(" --install" + end);
+  const std::size_t uninstall = text.find(" --uninstall" + end);
   ASSERT_NE(install, std::string::npos) << text;
   ASSERT_NE(uninstall, std::string::npos) << text;
   EXPECT_LT(install, uninstall);
   const std::string first = text.substr(install, uninstall - install);
   const std::string second = text.substr(uninstall);
   for (const std::string& expected :
-       {"Game folder: " + f.game.str(), std::string("File created: data"),
+       {"Game folder: " + f.game.str(), std::string("File created: Data"),
         std::string("+ id: 3 file: data\\tora.dat"), std::string("Result: 0")}) {
     EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << text;
   }
   EXPECT_NE(second.find("- id: 3 file: data\\tora.dat"), std::string::npos) << text;
   EXPECT_NE(second.find("- Tora"), std::string::npos) << text;
+}
+
+TEST(CommandLineRun, Log_NamesEveryFileTakenAwayOrRestored_OneLineEach) {
+  CliFixture f;
+  f.game.Write("Data/tora.dat", "the game's own");
+  const std::string log = (f.program.path() / "run.log").string();
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str(), "--log", log}), 0) << f.err.str();
+  ASSERT_EQ(f.Run({"--uninstall", "--game", f.game.str(), "--log", log}), 0) << f.err.str();
+  const std::string text = ReadBytes(log);
+  const std::string second = text.substr(text.find(" --uninstall"));
+  const std::string sep(1, CliFixture::kSeparator);
+  const std::string tora = "Data" + sep + "tora.dat";
+  // The replaced file gets its old bytes back: one line, no deletion before it.
+  EXPECT_NE(second.find("File restored: " + tora), std::string::npos) << second;
+  EXPECT_EQ(second.find("File deleted: " + tora), std::string::npos) << second;
+  // The folder the install made goes whole, and each of its files is named.
+  for (const std::string& gone : {"File deleted: sprite" + sep + "tora" + sep + "tora.sprite",
+                                  "File deleted: sprite" + sep + "tora" + sep + "tora.sound",
+                                  "Folder removed: sprite" + sep + "tora"}) {
+    EXPECT_NE(second.find(gone), std::string::npos) << gone << "\n" << second;
+  }
+#if defined(_WIN32)
+  // Every line ends as Windows' text files end theirs.
+  EXPECT_EQ(ReplaceAll(text, "\r\n", "").find('\n'), std::string::npos) << text;
+#else
+  EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+#endif
+}
+
+// Every entry of the log stays one line, whatever a name it tells holds.
+TEST(CommandLineRun, Log_WritesALineEndInsideAnEntryAsItsName) {
+  CliFixture f;
+  const std::string file = (f.program.path() / "run.log").string();
+  {
+    cli::RunLog log(file, "\n");
+    log.Add("File created: sprite/tora/two\nlines\r.sound");
+    log.Finish("--install", "Result: 0");
+  }
+  const std::string text = ReadBytes(file);
+  EXPECT_NE(text.find("File created: sprite/tora/two<LF>lines<CR>.sound\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+}
+
+#if !defined(_WIN32)
+// A folder line copies every file of its folder, and the journal cannot record a name that holds a line
+// end: such a package is refused before anything is written, and --check names the line.
+TEST(CommandLineRun, AFolderLineCopyingAFileWithALineEndInItsNameIsRefusedBeforeAnyChange) {
+  CliFixture f;
+  f.program.Write("Files/tora/two\nlines.sound", "a name with a line end");
+  const auto before = SnapshotTree(f.game.path());
+  EXPECT_EQ(f.Run({"--install", "--game", f.game.str()}), kExitPackageFault) << f.err.str();
+  EXPECT_NE(f.err.str().find("control character"), std::string::npos) << f.err.str();
+  EXPECT_EQ(SnapshotTree(f.game.path()), before);
+  f.out.str("");
+  EXPECT_EQ(f.Run({"--check"}), kExitPackageFault);
+  EXPECT_NE(f.out.str().find("a file it copies has a control character in its name"), std::string::npos)
+      << f.out.str();
+}
+#endif
+
+TEST(CommandLineRun, Log_NamesTheGameFolderFromTheRoot_WhenItWasGivenRelative) {
+  CliFixture f;
+  const std::string log = (f.program.path() / "run.log").string();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(f.game.path().parent_path());
+  const int code = f.Run({"--install", "--game", f.game.path().filename().string(), "--log", log});
+  std::filesystem::current_path(before);
+  ASSERT_EQ(code, 0) << f.err.str();
+  const std::string full = std::filesystem::absolute(f.game.path()).lexically_normal().string();
+  EXPECT_NE(ReadBytes(log).find("Game folder: " + full + (CliFixture::kSeparator == '\\' ? "\r\n" : "\n")),
+            std::string::npos)
+      << ReadBytes(log);
+}
+
+TEST(CommandLineRun, Log_TellsWhatItPutBackOfAnEarlierRunApart) {
+  CliFixture f;
+  // Another item's install that an earlier run left half done: one file copied, no record yet.
+  f.game.Write("Data/left.dat", "half an install");
+  JournalEntry entry;
+  entry.name = "Other";
+  entry.entry = "id: 9 other";
+  JournalFile file;
+  file.path = "Data\\left.dat";
+  file.written = DigestOf("half an install");
+  entry.files.push_back(file);
+  Journal(f.fs, f.game.str()).Write(entry);
+  const std::string log = (f.program.path() / "run.log").string();
+
+  ASSERT_EQ(f.Run({"--install", "--game", f.game.str(), "--log", log}), 0) << f.err.str();
+
+  EXPECT_FALSE(f.game.Has("Data/left.dat"));
+  const std::string text = ReadBytes(log);
+  const std::string sep(1, CliFixture::kSeparator);
+  EXPECT_NE(
+      text.find("Put back first, left unfinished by an earlier run: File deleted: Data" + sep + "left.dat"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  File created: Data" + sep + "tora.dat"), std::string::npos) << text;
 }
 
 TEST(CommandLineRun, Package_IsTakenFromTheFolderGiven) {
@@ -336,12 +558,49 @@ TEST(CommandLineRun, Package_IsTakenFromTheFolderGiven) {
 
 TEST(CommandLineRun, Check_PrintsFindingsAsEditorsReadThem) {
   CliFixture f;
-  f.EditConfig("<Type>\r\n0", "<Type>\r\n7");
+  f.EditConfig("<Type>\r\n0", "<Type>\r\nseven");
   ASSERT_EQ(f.Run({"--check"}), 2);
   const std::string expected =
-      std::string("Files") + CliFixture::kSeparator + "Config.dat:14: error: the type is '7'";
+      std::string("Files") + CliFixture::kSeparator + "Config.dat:14: error: the type is 'seven'";
   EXPECT_NE(f.out.str().find(expected), std::string::npos) << f.out.str();
   EXPECT_NE(f.out.str().find("Package checked: 1 error, 0 warnings.\n"), std::string::npos) << f.out.str();
+}
+
+TEST(CommandLineRun, HelpAndUsage_NameTheProgramAsItWasStarted) {
+  CliFixture f;
+  cli::Machine machine{f.fs, f.settings, {}, f.program.str(), {}, f.out, f.err, CliFixture::kSeparator};
+  machine.programName = "bnx-items-installer";
+  ASSERT_EQ(cli::RunCommandLine(*ParseArguments({"--help"}, false).request, machine), 0);
+  EXPECT_NE(f.out.str().find("Usage: bnx-items-installer [--game DIR]"), std::string::npos) << f.out.str();
+  EXPECT_NE(f.out.str().find("       bnx-items-installer --help | --version"), std::string::npos)
+      << f.out.str();
+  EXPECT_EQ(f.out.str().find("Install "), std::string::npos) << f.out.str();
+  std::ostringstream err;
+  EXPECT_EQ(cli::RefuseArguments(ParseArguments({"--instal"}, false), false, err, "bnx-items-installer"), 1);
+  EXPECT_EQ(err.str().rfind("bnx-items-installer: ", 0), 0u) << err.str();
+  EXPECT_NE(err.str().find("Usage: bnx-items-installer "), std::string::npos) << err.str();
+}
+
+TEST(CommandLineRun, Check_ExitsZeroOnWarningsAlone_AndTheInstallDoesWhatTheyTell) {
+  // Each warning says what the install will do, and the install does it.
+  const struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* warning;
+  } cases[] = {
+      {"a type the game does not know", "<Type>\r\n0", "<Type>\r\n7", "is read as 7"},
+      {"a type with blanks", "<Type>\r\n0", "<Type>\r\n 0 ", "is read as 0 (a fighter)"},
+      {"a file no line copies", "tora , sprite\\tora", "tora.dat , data\\tora.dat", "no line"},
+  };
+  for (const Case& c : cases) {
+    CliFixture f;
+    f.EditConfig(c.from, c.to);
+    EXPECT_EQ(f.Run({"--check"}), 0) << c.what << "\n" << f.out.str();
+    EXPECT_NE(f.out.str().find(c.warning), std::string::npos) << c.what << "\n" << f.out.str();
+    EXPECT_NE(f.out.str().find("Package checked: 0 errors, "), std::string::npos) << c.what;
+    EXPECT_EQ(f.Run({"--install", "--game", f.game.str()}), 0) << c.what << "\n" << f.err.str();
+  }
 }
 
 }  // namespace

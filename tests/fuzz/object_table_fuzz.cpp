@@ -163,11 +163,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!line.empty()) recorded.push_back(std::move(line));
   }
 
-  // Removed as the uninstall removes them, and written as it writes the table.
+  // Removed as the uninstall removes them, and written as it writes the table. An entry line that holds
+  // a lone LF (an installer that reads LF as an ordinary character put it in) makes the table one that
+  // keeps its bytes: a recorded line still goes as a whole, and nothing is added.
   const std::string installedBytes = fs.ReadFile(path);
+  const bool keepsBytes = bnx::HasBareLf(installedBytes);
   const bnx::SplicedText withoutEntry = bnx::TableWithoutLines(installedBytes, recorded);
-  BNX_FUZZ_CHECK(withoutEntry.Joined() ==
-                 reference::JoinWithCrLf(reference::RemoveLines(installed, recorded)) + "\r\n");
+  if (keepsBytes) {
+    // Its lines as the rules leave them, each with the line end it had (a lone CR stays one).
+    BNX_FUZZ_CHECK(reference::SplitLines(withoutEntry.Joined()) ==
+                   reference::RemoveLines(installed, recorded));
+  } else {
+    BNX_FUZZ_CHECK(withoutEntry.Joined() ==
+                   reference::JoinWithCrLf(reference::RemoveLines(installed, recorded)) + "\r\n");
+  }
   fs.PrepareWrite(path, withoutEntry.Pieces())->Commit();
   const Lines uninstalled = reference::ReadLines(fs, path);
 
@@ -177,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& line : reference::SplitLines(entry + "\r\n")) {
     if (line.empty()) ++expected[line];
   }
-  expected[""] += 2;
+  expected[""] += keepsBytes ? 1 : 2;
   std::map<std::string, int> got = Counts(uninstalled);
   std::erase_if(expected, [](const auto& item) { return item.second == 0; });
   BNX_FUZZ_CHECK(got == expected);
@@ -190,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   if (fresh) {
     Lines expectedLines = lines;
-    expectedLines.insert(expectedLines.end(), {"", ""});
+    expectedLines.insert(expectedLines.end(), keepsBytes ? 1 : 2, "");
     BNX_FUZZ_CHECK(uninstalled == expectedLines);
   }
   return 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "core/errors.hpp"
 #include "platform/windows_api.hpp"
@@ -195,6 +197,33 @@ TEST_F(Win32FileSystemTest, WriteFileRefusesAReadOnlyTargetAndLeavesItUntouched)
   EXPECT_EQ(dir.Read("sub/locked.txt"), "old\r\n");
   EXPECT_NE(AttributesOf(At("sub\\locked.txt")) & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_EQ(EverythingIn(At("sub")), Names{"locked.txt"});
+}
+
+TEST_F(Win32FileSystemTest, AWriteNamesWhyTheFileCannotBeReplaced_BeforeAndWhenItIsPutInPlace) {
+  dir.Write("ledger.txt", "old\r\n");
+  dir.Write("table.txt", "old\r\n");
+  AddAttributes(dir, "table.txt", FILE_ATTRIBUTE_READONLY);
+  const auto expectCause = [](const std::function<void()>& write, const std::string& cause) {
+    try {
+      write();
+      ADD_FAILURE() << "written: " << cause;
+    } catch (const RuntimeError& error) {
+      EXPECT_NE(std::string(error.what()).find(cause), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).find("Access denied"), std::string::npos) << error.what();
+    }
+  };
+  expectCause([&] { fs.ProbeWrite(At("table.txt")); }, "': it is read-only.");
+
+  // Another program reads the ledger and lets others read it too, but not replace it.
+  const HANDLE reader = ::CreateFileA(At("ledger.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  std::unique_ptr<PreparedWrite> prepared = fs.PrepareWrite(At("ledger.txt"), {"new\r\n"});
+  expectCause([&] { fs.ProbeWrite(At("ledger.txt")); }, "': another program holds it open.");
+  expectCause([&] { prepared->Commit(); }, "': another program holds it open.");
+  ::CloseHandle(reader);
+  EXPECT_EQ(dir.Read("ledger.txt"), "old\r\n");
+  EXPECT_NO_THROW(fs.ProbeWrite(At("ledger.txt")));
 }
 
 TEST_F(Win32FileSystemTest, WriteFileFailsIntoAMissingFolderOrOverAFolder) {

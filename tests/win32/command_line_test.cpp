@@ -81,7 +81,8 @@ TEST(Win32CommandLine, Install_WritesWhatThePlanListed) {
   EXPECT_FALSE(f.game.Has("Data/InstalledItems.txt")) << "the plan wrote the ledger";
   const Ran install = RunProgram(f, "--install --game " + Quoted(f.game.str()));
   ASSERT_EQ(install.code, 0u) << install.err;
-  for (const char* file : {"data/tora.dat", "sprite/tora/tora.sound", "sprite/tora/tora.sprite"}) {
+  // The plan names each file as it is spelt on the disk: the script's data\tora.dat goes into Data.
+  for (const char* file : {"Data/tora.dat", "sprite/tora/tora.sound", "sprite/tora/tora.sprite"}) {
     EXPECT_TRUE(f.game.Has(file)) << file;
     std::string shown = file;
     std::replace(shown.begin(), shown.end(), '/', '\\');

@@ -113,6 +113,21 @@ TEST_F(FormWindowTest, ControlsHaveTheKindsAndSettingsOfTheLayout) {
   EXPECT_EQ(testing::TextOf(main.Control("txtDescription")), "<Description>\r\n");
 }
 
+TEST_F(FormWindowTest, EscapeClosesTheAboutWindow) {
+  bool closed = false;
+  about.onClose = [&] { closed = true; };
+  // Escape as the keyboard gives it, waiting for the About window's own message loop.
+  ::PostMessageA(about.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  // A guard, so that a window that stays does not hang the test: it goes after 5 s all the same.
+  ::SetTimer(about.Handle(), 1, 5000,
+             [](HWND window, UINT, UINT_PTR, DWORD) { ::ShowWindow(window, SW_HIDE); });
+  about.ShowModal();
+  ::KillTimer(about.Handle(), 1);
+  EXPECT_TRUE(closed) << "Escape did not close the About window";
+  EXPECT_FALSE(::IsWindowVisible(about.Handle()));
+  EXPECT_TRUE(::IsWindowEnabled(main.Handle()));
+}
+
 TEST_F(FormWindowTest, FramesAreFixedAndTheAboutWindowIsAToolWindowOfTheMainOne) {
   EXPECT_TRUE(HasStyle(main.Handle(), WS_CAPTION | WS_SYSMENU));
   for (LONG_PTR absent : {WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_CLIPCHILDREN}) {

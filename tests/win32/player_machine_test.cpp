@@ -142,9 +142,12 @@ TEST_F(PlayerMachineTest, AGameFolderOf250CharactersIsRefusedBeforeAnyChange) {
   ASSERT_NE(box.window, nullptr) << "no message";
   EXPECT_EQ(box.title, "Error");
   EXPECT_TRUE(box.hasIcon);
-  // The longest of the paths the install would use: the journal's folder beside the ledger.
+  // The longest of the paths the install would use: the item's journal entry, with its temporary file.
   EXPECT_NE(box.text.find("more than the 259"), std::string::npos) << box.text;
-  EXPECT_NE(box.text.find(folder + "\\Data\\InstalledItems.journal\r\n"), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find(" with the name of the temporary file"), std::string::npos) << box.text;
+  const std::size_t named = box.text.find(folder + "\\Data\\InstalledItems.journal\\");
+  ASSERT_NE(named, std::string::npos) << box.text;
+  EXPECT_EQ(box.text.substr(named + folder.size() + 29 + 32, 6), ".txt\r\n") << box.text;
   testing::ClickButton(::GetDlgItem(box.window, IDOK));
   DWORD exitCode = 0;
   EXPECT_TRUE(installer.WaitForExit(exitCode));

@@ -50,6 +50,16 @@ bool InJournal(const std::string& path, const std::string& gameFolder) {
   return path.size() == folder.size() || path[folder.size()] == '\\';
 }
 
+// A file taken away only to get its old bytes back next (from a backup): one restore, told once.
+bool RestoredNext(const std::vector<FileChange>& changes, std::size_t index) {
+  if (changes[index].kind != FileChange::Kind::kFileDeleted) return false;
+  for (std::size_t i = index + 1; i < changes.size(); ++i) {
+    if (changes[i].path != changes[index].path) continue;
+    return changes[i].kind == FileChange::Kind::kFileRestored;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ShownPath(const std::string& path, const std::string& gameFolder, char separator) {
@@ -63,15 +73,28 @@ std::string ShownPath(const std::string& path, const std::string& gameFolder, ch
 
 std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
                                          const std::string& gameFolder, char separator, JournalFiles journal,
-                                         const std::map<std::string, std::string>& writers) {
+                                         const std::map<std::string, std::string>& writers,
+                                         const Speller& spell) {
+  const std::string spelledGame = spell ? spell(gameFolder) : gameFolder;
+  const auto shownOf = [&](const std::string& path) {
+    if (!spell) return ShownPath(path, gameFolder, separator);
+    std::string spelled = spell(path);
+    if (spelled.size() > spelledGame.size() + 1 && spelled.starts_with(spelledGame) &&
+        (spelled[spelledGame.size()] == '\\' || spelled[spelledGame.size()] == '/'))
+      spelled.erase(0, spelledGame.size() + 1);
+    std::replace(spelled.begin(), spelled.end(), '\\', separator);
+    return spelled;
+  };
   std::vector<std::string> out;
   bool journalChanged = false;
-  for (const FileChange& change : changes) {
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const FileChange& change = changes[i];
     if (journal == JournalFiles::kSummed && InJournal(change.path, gameFolder)) {
       journalChanged = true;
       continue;
     }
-    const std::string shown = ShownPath(change.path, gameFolder, separator);
+    if (RestoredNext(changes, i)) continue;
+    const std::string shown = shownOf(change.path);
     const auto writer = writers.find(change.path);
     out.push_back(
         KindText(change.kind) + shown +

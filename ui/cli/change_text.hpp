@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,11 +17,15 @@ std::string ShownPath(const std::string& path, const std::string& gameFolder, ch
 // place ("X, after line N:") and each line it gains ("+ ") or loses ("- "). The journal's own files are
 // the installer's bookkeeping, not the player's: with `JournalFiles::kSummed` they are told in one last line,
 // "Journal: ...", with `JournalFiles::kListed` line by line like the rest (for what a failure left behind).
-// `writers` names, by a replaced file's path, the installed item whose file it replaces.
+// `writers` names, by a replaced file's path, the installed item whose file it replaces. `spell`, when
+// given, gives a path as it is spelt on the disk (FileSystem::DisplayPath), so that the lines name the
+// files as the player finds them, in the platform's separators.
 enum class JournalFiles { kSummed, kListed };
+using Speller = std::function<std::string(const std::string& path)>;
 std::vector<std::string> DescribeChanges(const std::vector<FileChange>& changes,
                                          const std::string& gameFolder, char separator,
                                          JournalFiles journal = JournalFiles::kSummed,
-                                         const std::map<std::string, std::string>& writers = {});
+                                         const std::map<std::string, std::string>& writers = {},
+                                         const Speller& spell = {});
 
 }  // namespace bnx::cli

@@ -1,6 +1,7 @@
 #include "ui/cli/command_runner.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "core/commands/change_recorder.hpp"
@@ -86,7 +87,7 @@ class Run {
             request.kind == CommandKind::kPlan || request.logFile.has_value()),
         window_(machine.out, machine.err, machine.decodePicture),
         session_{window_, recorder_, settings_, machine.defaultGameRoots, {}, {}},
-        log_(request.logFile.value_or("")),
+        log_(request.logFile.value_or(""), machine.separator == '\\' ? "\r\n" : "\n"),
         programFolder_(machine.programFolder) {
     window_.SetQuiet(request.quiet);
     session_.lockPatience = machine.lockPatience;
@@ -101,6 +102,14 @@ class Run {
     }
     if (request_.resultFile && !machine_.writeResult) {
       machine_.err << "Install: --result is for the window of the installer on Windows.\n";
+      return kExitUsage;
+    }
+    // The result is written only after the command: a file already there would refuse it once the
+    // game folder has been changed.
+    if (request_.resultFile &&
+        (machine_.fs.Exists(*request_.resultFile) || machine_.fs.IsFolder(*request_.resultFile))) {
+      machine_.err << "The result file " << *request_.resultFile
+                   << " already exists: give a file that does not exist yet. Nothing was changed.\n";
       return kExitUsage;
     }
     const int code = request_.kind == CommandKind::kCheck ? Check()
@@ -119,13 +128,20 @@ class Run {
     return request_.quiet ? none : machine_.out;
   }
   std::string Shown(const std::string& path) const { return ShownPath(path, {}, machine_.separator); }
+  // The path from the root, for a log that is read later from anywhere: a folder given relative to the
+  // folder the command ran in is named whole.
+  std::string FullPath(const std::string& path) const {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(Shown(path)), error);
+    return error ? Shown(path) : full.lexically_normal().string();
+  }
 
   // --check: the package's findings; with --game, what an install into that folder would meet.
   int Check() {
     SetPackagePaths(session_, programFolder_);
     if (request_.gameFolder) {
-      if (!CheckPath(session_, *request_.gameFolder, true)) return kExitNotApplicable;
-      log_.Add("Game folder: " + *request_.gameFolder);
+      if (!GivenFolderExists() || !CheckPath(session_, *request_.gameFolder, true)) return kExitNotApplicable;
+      log_.Add("Game folder: " + FullPath(*request_.gameFolder));
       TellCopiesInUse(*request_.gameFolder);
     }
     window_.SetDecodePictures(true);
@@ -146,7 +162,10 @@ class Run {
     }
     const std::vector<Finding> findings = CheckPackage(checked, request_.gameFolder);
     for (const Finding& finding : findings) {
-      Out() << Shown(finding.file);
+      // A game file as it is spelt on the disk; the package's files as the finding names them.
+      Out() << (request_.gameFolder && finding.file.starts_with(*request_.gameFolder)
+                    ? machine_.fs.DisplayPath(finding.file)
+                    : Shown(finding.file));
       if (finding.line > 0) Out() << ":" << finding.line;
       Out() << ": " << SeverityText(finding.severity) << ": " << ReplaceAll(finding.text, kCrLf, " ") << "\n";
     }
@@ -162,7 +181,7 @@ class Run {
   int Inspect() {
     if (!ChooseGameFolder()) return kExitNotApplicable;
     gameFolder_ = window_.Path();
-    log_.Add("Game folder: " + gameFolder_);
+    log_.Add("Game folder: " + FullPath(gameFolder_));
     std::optional<std::string> item;
     if (request_.kind == CommandKind::kVerify && !request_.all) {
       // The package's item: its name alone is read.
@@ -225,7 +244,7 @@ class Run {
     if (!ChooseGameFolder()) return kExitNotApplicable;
     gameFolder_ = window_.Path();
     if (machine_.confineWritesTo) machine_.confineWritesTo(gameFolder_);
-    log_.Add("Game folder: " + gameFolder_);
+    log_.Add("Game folder: " + FullPath(gameFolder_));
     if (const std::optional<int> code = RecoverFirst()) return *code;
     if (request_.kind != CommandKind::kUninstall && window_.UninstallEnabled()) {
       // The window would offer only Uninstall.
@@ -235,6 +254,10 @@ class Run {
     }
 
     window_.SetHoldResults(request_.kind == CommandKind::kPlan);
+    // What RecoverFirst put back of a run an earlier one left unfinished is told apart in the log, and a
+    // failure of the command is measured from the folder as it then stands.
+    const std::size_t putBack = recorder_.Changes().size();
+    recorder_.StartMeasuring();
     // The click of the window's button, by the windows' own command table.
     const layout::ControlName button =
         request_.kind == CommandKind::kUninstall ? layout::kUninstallButton : layout::kInstallButton;
@@ -248,9 +271,19 @@ class Run {
     const std::vector<FileChange> left = recorder_.Left();
     const bool dryRun = request_.kind == CommandKind::kPlan;
     const int code = ExitCodeOf(session_.report.verdict, !dryRun && !left.empty());
-    const std::vector<std::string> changes =
-        DescribeChanges(recorder_.Changes(), gameFolder_, machine_.separator, JournalFiles::kSummed,
-                        dryRun ? ReplacedItemFiles() : Writers{});
+    const Speller spell = [this](const std::string& path) { return machine_.fs.DisplayPath(path); };
+    const std::vector<FileChange>& all = recorder_.Changes();
+    std::vector<std::string> changes;
+    for (const std::string& line :
+         DescribeChanges({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(putBack)}, gameFolder_,
+                         machine_.separator, JournalFiles::kSummed, {}, spell)) {
+      changes.push_back("Put back first, left unfinished by an earlier run: " + line);
+    }
+    for (std::string& line : DescribeChanges({all.begin() + static_cast<std::ptrdiff_t>(putBack), all.end()},
+                                             gameFolder_, machine_.separator, JournalFiles::kSummed,
+                                             dryRun ? ReplacedItemFiles() : Writers{}, spell)) {
+      changes.push_back(std::move(line));
+    }
     if (dryRun) {
       if (code == kExitDone) PrintPlan(changes);
     } else {
@@ -259,7 +292,7 @@ class Run {
     if (code == kExitFailedChanged) {
       machine_.err << "Left changed in the game folder:\n";
       for (const std::string& line :
-           DescribeChanges(left, gameFolder_, machine_.separator, JournalFiles::kListed)) {
+           DescribeChanges(left, gameFolder_, machine_.separator, JournalFiles::kListed, {}, spell)) {
         machine_.err << "  " << line << "\n";
       }
     }
@@ -273,7 +306,7 @@ class Run {
     const bool dryRun = request_.kind == CommandKind::kPlan;
     const std::vector<PendingRecovery> pending = PendingRecoveries(recorder_, gameFolder_);
     const HandlerOutcome outcome = RunHandler([this] { bnx::RecoverFirst(session_, gameFolder_); });
-    recorder_.ForgetChanges();
+    if (dryRun) recorder_.ForgetChanges();
     if (outcome.kind == HandlerOutcome::Kind::kFailed) Fail(outcome.error);
     if (outcome.kind != HandlerOutcome::Kind::kReturned) {
       if (outcome.kind == HandlerOutcome::Kind::kFailed) session_.report.verdict = Verdict::kFailed;
@@ -297,12 +330,35 @@ class Run {
   // the first-run detection. Nothing is remembered: the settings are only read.
   bool ChooseGameFolder() {
     if (request_.gameFolder) {
+      if (!GivenFolderExists()) return false;
       window_.SetPath(*request_.gameFolder);
       return CheckPath(session_, window_.Path(), true);
     }
     if (!CheckPath(session_, window_.Path(), false)) DetectGameFolder(session_);
     if (CheckPath(session_, window_.Path(), false)) return true;
     machine_.err << "No game folder was found: give one with --game DIR.\n";
+    return false;
+  }
+
+  // A --game folder that is not there at all is named as such, not as a folder that is not the game's
+  // (a typing slip, or a drive not mounted).
+  bool GivenFolderExists() {
+    const std::string& folder = *request_.gameFolder;
+    // On Linux a "\" can be part of a name, but the installer, like Windows and the game under Wine,
+    // takes it for a separator: such a folder is named as the cause rather than missed.
+    std::error_code error;
+    if (machine_.separator == '/' && folder.find('\\') != std::string::npos &&
+        std::filesystem::exists(std::filesystem::path(folder), error)) {
+      machine_.err
+          << "The game folder " << folder
+          << " has a backslash (\\) in its path, which the installer reads as a separator of folders, "
+             "as Windows does: rename the folder without it, then try again.\n";
+      return false;
+    }
+    if (machine_.fs.IsFolder(folder)) return true;
+    machine_.err << "The game folder " << Shown(*request_.gameFolder)
+                 << (machine_.fs.Exists(*request_.gameFolder) ? " is a file, not a folder.\n"
+                                                              : " does not exist.\n");
     return false;
   }
 
@@ -329,7 +385,7 @@ class Run {
       const TagCut script = CutTag(RebuildText(machine_.fs.ReadFile(session_.configPath)), "Install");
       if (script.status == TagCut::Status::kFound) {
         for (std::string& path :
-             InstallPaths(machine_.fs, script.value, session_.filesPath, gameFolder).writes)
+             InstallPaths(machine_.fs, script.value, session_.filesPath, gameFolder, window_.Name()).writes)
           files.push_back(std::move(path));
       }
     } catch (const RuntimeError&) {
@@ -389,7 +445,7 @@ class Run {
 
 int RunCommandLine(const CommandRequest& request, Machine& machine) {
   if (request.kind == CommandKind::kHelp) {
-    machine.out << HelpText(machine.separator == '\\');
+    machine.out << HelpText(machine.separator == '\\', machine.programName);
     return kExitDone;
   }
   if (request.kind == CommandKind::kVersion) {
@@ -403,8 +459,9 @@ int RunCommandLine(const CommandRequest& request, Machine& machine) {
   return Run(request, machine).Execute();
 }
 
-int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err) {
-  err << "Install: " << parsed.error << "\n" << UsageText(slashForms);
+int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err,
+                    const std::string& programName) {
+  err << programName << ": " << parsed.error << "\n" << UsageText(slashForms, programName);
   return kExitUsage;
 }
 

@@ -32,6 +32,8 @@ struct Machine {
   // Called with the game folder once a command has chosen it, before its first change: from then on the
   // file system writes nothing outside it, where the platform can hold it to that. None: nothing to do.
   std::function<void(const std::string& gameFolder)> confineWritesTo{};
+  // The name the program was started by, as the usage and the help name it.
+  std::string programName = "Install";
 };
 
 // Carries out the request as the window would, on a console window over the core (see the README's
@@ -40,6 +42,7 @@ struct Machine {
 int RunCommandLine(const CommandRequest& request, Machine& machine);
 
 // The exit code and output of arguments that make no request: the usage on standard error.
-int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err);
+int RefuseArguments(const ParsedArguments& parsed, bool slashForms, std::ostream& err,
+                    const std::string& programName = "Install");
 
 }  // namespace bnx::cli

@@ -22,15 +22,29 @@ std::string Now() {
 
 }  // namespace
 
-RunLog::RunLog(const std::string& file) : file_(file) {
+RunLog::RunLog(const std::string& file, std::string lineEnd) : file_(file), lineEnd_(std::move(lineEnd)) {
   if (!file_.empty()) stream_.open(file_, std::ios::app | std::ios::binary);
+}
+
+void RunLog::Add(const std::string& line) {
+  std::string escaped;
+  for (const char c : line) {
+    if (c == '\r') {
+      escaped += "<CR>";
+    } else if (c == '\n') {
+      escaped += "<LF>";
+    } else {
+      escaped += c;
+    }
+  }
+  lines_.push_back(std::move(escaped));
 }
 
 void RunLog::Finish(const std::string& command, const std::string& result) {
   if (!Open()) return;
-  stream_ << "== " << Now() << " " << command << "\n";
-  for (const std::string& line : lines_) stream_ << "  " << line << "\n";
-  stream_ << "  Result: " << result << "\n";
+  stream_ << "== " << Now() << " " << command << lineEnd_;
+  for (const std::string& line : lines_) stream_ << "  " << line << lineEnd_;
+  stream_ << "  Result: " << result << lineEnd_;
   stream_.flush();
 }
 

@@ -14,9 +14,21 @@
 
 namespace bnx::qt {
 
+namespace {
+
+// The name the program was started by, without its folder: Install beside a package, or the Debian
+// package's bnx-items-installer.
+std::string StartedAs(int argc, char** argv) {
+  const std::string path = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  return name.empty() ? "Install" : name;
+}
+
+}  // namespace
+
 int RunCommandLineMain(int argc, char** argv) {
   const ParsedArguments parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc), false);
-  if (!parsed.request) return cli::RefuseArguments(parsed, false, std::cerr);
+  if (!parsed.request) return cli::RefuseArguments(parsed, false, std::cerr, StartedAs(argc, argv));
   // Qt's core alone: the program's folder and the picture decoders' plugins, but no display.
   QCoreApplication app(argc, argv);
   PosixFileSystem fs;
@@ -29,6 +41,7 @@ int RunCommandLineMain(int argc, char** argv) {
                        std::cout,
                        std::cerr,
                        '/'};
+  machine.programName = StartedAs(argc, argv);
   const int code = cli::RunCommandLine(*parsed.request, machine);
   std::cout.flush();
   return code;

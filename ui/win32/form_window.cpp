@@ -167,7 +167,12 @@ LRESULT FormWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         const Part* focused = PartOf(::GetFocus());
         if (focused != nullptr && focused->layout->kind == layout::Kind::kButton) part = focused;
       }
-      if (part == nullptr) return 0;  // Enter elsewhere, and Escape: there is no cancel button either
+      // Escape closes a modal window (the About window), as it closes a dialog box.
+      if (part == nullptr && LOWORD(w) == IDCANCEL && modal_) {
+        ::PostMessageA(window_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      if (part == nullptr) return 0;  // Enter elsewhere, and Escape in the main window
       const layout::Kind kind = part->layout->kind;
       const WORD code = HIWORD(w);
       if (kind == layout::Kind::kTextBox && code == EN_CHANGE) {

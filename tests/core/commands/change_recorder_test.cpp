@@ -40,6 +40,48 @@ TEST(ChangeRecorder, Apply_NotesEachChange_AndDropsAFilePutBackFromWhatIsLeft) {
   EXPECT_EQ(left[1].path, root + "\\made\\copy.txt");
 }
 
+TEST(ChangeRecorder, Left_IsWhatDiffersFromBefore_ByTheFilesBytes) {
+  TempFolder folder;
+  folder.Write("game.dat", "the game's");
+  folder.Write("other.dat", "other");
+  folder.MakeFolder("sub");
+  NativeFileSystem native;
+  ChangeRecorder recorder(native, ChangeRecorder::Mode::kApply, false);
+  const std::string root = folder.str();
+  // Moved aside and back, as an uninstall that cannot finish puts its files back.
+  recorder.MoveFile(root + "\\game.dat", root + "\\trash.dat");
+  recorder.MoveFile(root + "\\trash.dat", root + "\\game.dat");
+  // Replaced, then given its bytes back by a copy of its backup.
+  recorder.CopyFile(root + "\\game.dat", root + "\\backup.dat");
+  recorder.PrepareWrite(root + "\\other.dat", {"new"})->Commit();
+  recorder.CopyFile(root + "\\backup.dat", root + "\\other.dat");
+  recorder.WriteFile(root + "\\other.dat", "other");
+  recorder.DeleteFile(root + "\\backup.dat");
+  // A folder removed and made again.
+  recorder.RemoveFolder(root + "\\sub");
+  recorder.CreateFolder(root + "\\sub");
+  EXPECT_TRUE(recorder.Left().empty());
+
+  // What truly differs, each once, in the order first changed.
+  recorder.WriteFile(root + "\\other.dat", "changed");
+  recorder.DeleteFile(root + "\\game.dat");
+  recorder.CreateFolder(root + "\\made");
+  const std::vector<FileChange> left = recorder.Left();
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[0].path, root + "\\game.dat");
+  EXPECT_EQ(left[0].kind, Kind::kFileDeleted);
+  EXPECT_EQ(left[1].path, root + "\\other.dat");
+  EXPECT_EQ(left[1].kind, Kind::kFileReplaced);
+  EXPECT_EQ(left[2].path, root + "\\made");
+  EXPECT_EQ(left[2].kind, Kind::kFolderCreated);
+
+  // A dry run changes nothing, so nothing is left.
+  ChangeRecorder dry(native, ChangeRecorder::Mode::kDryRun, false);
+  dry.CopyFile(root + "\\other.dat", root + "\\made\\copy.dat");
+  dry.WriteFile(root + "\\made\\copy.dat", "again");
+  EXPECT_TRUE(dry.Left().empty());
+}
+
 TEST(ChangeRecorder, DryRun_ChangesNothing_ButTheCommandSeesItsOwnFolders) {
   TempFolder folder;
   folder.Write("source.txt", "new");

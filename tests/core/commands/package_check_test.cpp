@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "installer_fixture.hpp"
+#include "symbolic_link.hpp"
 
 namespace bnx {
 namespace {
@@ -158,8 +159,24 @@ TEST(PackageCheck, FaultyPackages_GiveTheirFindings) {
        config(Joined(kCleanConfig) + "<Name>\r\nOther\r\n</Name>\r\n"),
        {{Severity::kWarning, kConfig, 23, "<Name> is given again; only the first one counts"}}},
       {"empty Creator", line(5, {""}), {{Severity::kWarning, kConfig, 4, "<Creator> is empty"}}},
-      {"Type 3", line(14, {"3"}), {{Severity::kError, kConfig, 14, "the type is '3'"}}},
-      {"Type with a blank", line(14, {"0 "}), {{Severity::kError, kConfig, 14, "the type is '0 '"}}},
+      // The install reads these as the installers of this kind do: what it reads is the warning.
+      {"Type 3",
+       line(14, {"3"}),
+       {{Severity::kWarning, kConfig, 14, "the type '3' is read as 3, no type of the game"}}},
+      {"Type with a blank",
+       line(14, {"0 "}),
+       {{Severity::kWarning, kConfig, 14, "the type '0 ' is read as 0 (a fighter)"}}},
+      {"Type that is no number", line(14, {"one"}), {{Severity::kError, kConfig, 14, "the type is 'one'"}}},
+      {"name on the tag's line",
+       config(Joined({"<Name>Bad Item"}) + Joined({kCleanConfig.begin() + 2, kCleanConfig.end()})),
+       {{Severity::kWarning, kConfig, 1,
+         "the installer skips the two characters after the tag, as if they were its line break, and reads "
+         "'d Item' as the name that the ledger records"}}},
+      {"Data without its closing tag",
+       line(22, {}),
+       {{Severity::kWarning, kConfig, 20,
+         "<Data> has no closing </Data>: the installer takes everything up to "
+         "the end of the file"}}},
       {"name of two lines",
        line(2, {"Tora", "the Swift"}),
        {{Severity::kError, kConfig, 1, "several lines"}}},
@@ -180,7 +197,7 @@ TEST(PackageCheck, FaultyPackages_GiveTheirFindings) {
         {Severity::kWarning, "Files\\tora.png", 0, "no line"}}},
       {"picture not decodable",
        [](InstallerFixture& f) { f.window.unreadablePicture = f.session.filesPath + "\\tora.png"; },
-       {{Severity::kError, kConfig, 11, "the picture cannot be shown: not a picture"}}},
+       {{Severity::kWarning, kConfig, 11, "the picture cannot be shown: not a picture"}}},
       {"no separator",
        line(17, {"tora.dat, data\\tora.dat"}),
        {{Severity::kError, kConfig, 17, "no \" , \""},
@@ -305,6 +322,92 @@ TEST(PackageCheck, WithGameFolder_TellsWhatTheInstallMeets) {
     c.make(f);
     const std::vector<Finding> findings = CheckPackage(f.session, f.game.str());
     ExpectFindings(c.what, findings, c.findings, f.game.str());
+  }
+}
+
+TEST(PackageCheck, ASubFolderThatALaterLineCopies_OrAFolderNamedInAnotherCase_IsNoFinding) {
+  const Case cases[] = {
+      {"a sub-folder copied by a later line",
+       [](InstallerFixture& f) {
+         f.Package("zoe/a.dat", "a");
+         f.Package("zoe/fx/b.dat", "b");
+         f.Package("Config.dat", ConfigWith(18, {"zoe , sprite\\zoe", "zoe\\fx , sprite\\zoe\\fx"}));
+       },
+       {{Severity::kWarning, "Files\\tora\\tora.sound", 0, "no line"},
+        {Severity::kWarning, "Files\\tora\\tora.sprite", 0, "no line"}}},
+      {"a folder made by an earlier line, named in other letters and separators by a later one",
+       [](InstallerFixture& f) {
+         f.Package("zoe/a.dat", "a");
+         f.Package("Config.dat", ConfigWith(18, {"zoe , sprite/zoe", "tora.dat , SPRITE\\ZOE\\tora.dat"}));
+       },
+       {{Severity::kWarning, "Files\\tora\\tora.sound", 0, "no line"},
+        {Severity::kWarning, "Files\\tora\\tora.sprite", 0, "no line"}}},
+      {"a sub-folder no line copies is still named",
+       [](InstallerFixture& f) {
+         f.Package("zoe/a.dat", "a");
+         f.Package("zoe/fx/b.dat", "b");
+         f.Package("Config.dat", ConfigWith(18, {"zoe , sprite\\zoe"}));
+       },
+       {{Severity::kWarning, kConfig, 18, "the sub-folder Files\\zoe\\fx is not copied"},
+        {Severity::kWarning, "Files\\tora\\tora.sound", 0, "no line"},
+        {Severity::kWarning, "Files\\tora\\tora.sprite", 0, "no line"},
+        {Severity::kWarning, "Files\\zoe\\fx\\b.dat", 0, "no line"}}},
+  };
+  for (const Case& c : cases) {
+    InstallerFixture f;
+    WriteCleanPackage(f);
+    WriteGame(f);
+    c.make(f);
+    ExpectFindings(c.what, CheckPackage(f.session, f.game.str()), c.findings, f.game.str());
+  }
+}
+
+TEST(PackageCheck, WithGameFolder_FindsWhatStopsTheInstall_AsTheInstallDoes) {
+  // A read-only file to replace, and a folder of the game that is a link out of it: --check --game
+  // calls them errors, and the install refuses them with nothing changed.
+  const struct StopCase {
+    const char* what;
+    const char* finding;
+  } cases[] = {
+      {"a read-only file to replace", "the install cannot replace"},
+      {"a destination through a link out of the game folder", "a link that leads out of it"},
+  };
+  for (const StopCase& c : cases) {
+    InstallerFixture f;
+    WriteCleanPackage(f);
+    WriteGame(f);
+    testing::TempFolder outside;
+    std::unique_ptr<testing::SymbolicLink> link;
+    std::size_t line = 17;
+    if (std::string(c.what).starts_with("a read-only")) {
+      f.game.Write("data/tora.dat", "older");
+      const std::filesystem::path file = f.game.path() / "data" / "tora.dat";
+      std::filesystem::permissions(file,
+                                   std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                       std::filesystem::perms::others_write,
+                                   std::filesystem::perm_options::remove);
+      try {
+        f.fs.ProbeWrite(f.game.str() + "\\data\\tora.dat");
+        continue;  // this user may write read-only files (root): the case runs for others and on Windows
+      } catch (const RuntimeError&) {
+      }
+    } else {
+      std::filesystem::remove_all(f.game.path() / "sprite");
+      link = std::make_unique<testing::SymbolicLink>(outside.path(), f.game.path() / "sprite");
+      if (!link->made()) continue;  // no symbolic link can be made here
+      line = 18;
+    }
+    ExpectFindings(c.what, CheckPackage(f.session, f.game.str()),
+                   {{Severity::kError, kConfig, line, c.finding}}, f.game.str());
+
+    f.window.path = f.game.str();
+    f.window.name = "Tora";
+    const auto before = testing::SnapshotTree(f.temp.path());
+    const HandlerOutcome outcome = testing::RunCommand(InstallCommand, f.session);
+    auto after = testing::SnapshotTree(f.temp.path());
+    after.erase("game/Data/InstalledItems.lock");  // made at the first change, and left for the next run
+    EXPECT_EQ(after, before) << c.what << ": " << f.LastMessage() << outcome.error;
+    EXPECT_TRUE(std::filesystem::is_empty(outside.path())) << c.what;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_files/ledger.hpp"
+#include "core/journal/journal.hpp"
 #include "forwarding_file_system.hpp"
 #include "installer_fixture.hpp"
 
@@ -28,11 +29,15 @@ class LimitedFileSystem : public testing::ForwardingFileSystem {
   std::size_t limit_;
 };
 
-// A package whose script copies a file and a folder with a long file name into the game folder.
-Tags LongNamePackage(InstallerFixture& f) {
+// A package whose script copies a file and a folder with a long file name into the game folder, into
+// sprite\fighters\<folder>.
+Tags LongNamePackage(InstallerFixture& f, const std::string& folder = "art-of-zed") {
   f.Package("art/a-rather-long-picture-name.bmp", "art bytes");
-  return With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nart , sprite\\fighters\\art-of-zed");
+  return With(FighterTags(), "Install", "zed.dat , sprite\\zed.dat\r\nart , sprite\\fighters\\" + folder);
 }
+
+// A folder name that takes the folder line's file deeper than the journal's own files lie.
+constexpr const char* kDeepFolder = "art-of-zed-drawn-by-hand-over-many-long-winter-evenings";
 
 struct Case {
   const char* what;
@@ -44,12 +49,13 @@ TEST(PathLimitTest, AnInstallWhosePathsDoNotFitIsRefusedBeforeAnyChangeNamingThe
   const Case cases[] = {
       {"every path fits, with room for the temporary files", 200, nullptr},
       {"a folder line's file reaches past the limit", 40,
-       "\\sprite\\fighters\\art-of-zed\\a-rather-long-picture-name.bmp"},
+       "\\sprite\\fighters\\art-of-zed-drawn-by-hand-over-many-long-winter-evenings\\a-rather-long-picture-"
+       "name.bmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     InstallerFixture f(FighterTags());
-    f.SetPackage(LongNamePackage(f));
+    f.SetPackage(LongNamePackage(f, kDeepFolder));
     f.game.MakeFolder("sprite/fighters");
     LimitedFileSystem limited(f.fs, f.game.str().size() + c.over);
     Session session = f.SessionWith(limited);
@@ -58,7 +64,9 @@ TEST(PathLimitTest, AnInstallWhosePathsDoNotFitIsRefusedBeforeAnyChangeNamingThe
     ASSERT_EQ(RunCommand(InstallCommand, session).kind, Outcome::kEnded);
 
     if (c.longestBelow == nullptr) {
-      EXPECT_EQ(f.game.Read("sprite/fighters/art-of-zed/a-rather-long-picture-name.bmp"), "art bytes");
+      EXPECT_EQ(
+          f.game.Read(std::string("sprite/fighters/") + kDeepFolder + "/a-rather-long-picture-name.bmp"),
+          "art bytes");
       EXPECT_TRUE(f.HasLedger());
       continue;
     }
@@ -70,42 +78,72 @@ TEST(PathLimitTest, AnInstallWhosePathsDoNotFitIsRefusedBeforeAnyChangeNamingThe
   }
 }
 
-TEST(PathLimitTest, TheGameFilesThemselvesNeedRoomForTheirTemporaryFiles) {
-  InstallerFixture f(FighterTags());
-  // The ledger's path fits, and so does its lock's; the ledger's temporary file would not.
-  const std::string ledger = LedgerPath(f.game.str());
-  const std::size_t limit = ledger.size() + FileSystem::kTemporaryRoom - 1;
-  LimitedFileSystem limited(f.fs, limit);
-  Session session = f.SessionWith(limited);
-  const auto before = SnapshotTree(f.game.path());
+TEST(PathLimitTest, TheJournalsEntryIsMeasuredWithRoomForItsTemporaryFile_AndExactlyAtTheLimitFits) {
+  // The journal's entry is the longest of the game's own files: a game folder deep enough for the
+  // table and the ledger to fit may still leave it no room.
+  const struct EntryCase {
+    const char* what;
+    int beyond;  // the limit against the entry's length with its temporary file's room
+    bool installs;
+  } cases[] = {
+      {"exactly at the limit", 0, true},
+      {"one over", -1, false},
+  };
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallerFixture f(FighterTags());
+    const std::string entry = EntryPath(f.game.str(), "Zed");
+    ASSERT_GT(entry.size(), LedgerPath(f.game.str()).size());
+    const std::size_t limit = entry.size() + FileSystem::kTemporaryRoom + c.beyond;
+    LimitedFileSystem limited(f.fs, limit);
+    Session session = f.SessionWith(limited);
+    const auto before = SnapshotTree(f.game.path());
 
-  ASSERT_EQ(RunCommand(InstallCommand, session).kind, Outcome::kEnded);
+    ASSERT_EQ(RunCommand(InstallCommand, session).kind, Outcome::kEnded);
 
-  EXPECT_EQ(SnapshotTree(f.game.path()), before);
-  EXPECT_EQ(f.LastMessage(), TooLongText(ledger, limit));
+    if (c.installs) {
+      EXPECT_TRUE(f.HasLedger()) << f.LastMessage();
+      continue;
+    }
+    EXPECT_EQ(SnapshotTree(f.game.path()), before);
+    EXPECT_EQ(f.LastMessage(), TooLongText(entry, limit, FileSystem::kTemporaryRoom));
+    // The numbers it names break the rule: the length with the temporary file's room exceeds the limit.
+    EXPECT_NE(f.LastMessage().find("This path is " + std::to_string(entry.size()) + " characters long, and " +
+                                   std::to_string(limit + 1) + " with the name of the temporary file"),
+              std::string::npos)
+        << f.LastMessage();
+    EXPECT_NE(f.LastMessage().find("more than the " + std::to_string(limit) + " "), std::string::npos);
+  }
 }
 
-TEST(PathLimitTest, AnUninstallWhoseLedgerDoesNotFitIsRefusedAndChangesNothing) {
+TEST(PathLimitTest, AnUninstallWhoseTrashPlaceDoesNotFitIsRefusedAndChangesNothing) {
+  // The folder the install made goes into the journal's trash whole, under a longer name than its own.
   InstallerFixture f(FighterTags());
+  f.SetPackage(LongNamePackage(f));
+  f.game.MakeFolder("sprite/fighters");
   ASSERT_EQ(f.Install(), Outcome::kEnded);
+  ASSERT_TRUE(f.HasLedger());
   f.Restart();
-  const std::string ledger = LedgerPath(f.game.str());
-  LimitedFileSystem limited(f.fs, ledger.size() + FileSystem::kTemporaryRoom - 1);
+  const std::string key = DigestText(DigestOf("Zed"));
+  const std::string trashed = TrashFolder(f.game.str()) + "\\" + key + "-d0\\a-rather-long-picture-name.bmp";
+  const std::string entry = EntryPath(f.game.str(), "Zed");
+  ASSERT_GT(trashed.size(), entry.size() + FileSystem::kTemporaryRoom);
+  LimitedFileSystem limited(f.fs, trashed.size() - 1);
   Session session = f.SessionWith(limited);
   const auto before = SnapshotTree(f.game.path());
 
   ASSERT_EQ(RunCommand(UninstallCommand, session).kind, Outcome::kEnded);
 
   EXPECT_EQ(SnapshotTree(f.game.path()), before);
-  EXPECT_EQ(f.LastMessage(), TooLongText(ledger, ledger.size() + FileSystem::kTemporaryRoom - 1));
+  EXPECT_EQ(f.LastMessage(), TooLongText(trashed, trashed.size() - 1));
 }
 
 TEST(PathLimitTest, AFileSystemWithoutALimitTakesAnyLength) {
   InstallerFixture f(FighterTags());
   f.SetPackage(LongNamePackage(f));
-  EXPECT_EQ(
-      CheckInstallPathLengths(f.fs, "art , sprite\\fighters\\art-of-zed", f.session.filesPath, f.game.str()),
-      std::nullopt);
+  EXPECT_EQ(CheckInstallPathLengths(f.fs, "art , sprite\\fighters\\art-of-zed", f.session.filesPath,
+                                    f.game.str(), "Zed"),
+            std::nullopt);
 }
 
 }  // namespace

@@ -388,3 +388,47 @@ TEST(TableWithoutLines, FindsTheRecordsBlockAcrossAnEmptyLineBesideEqualLinesOfO
 
 }  // namespace
 }  // namespace bnx
+
+namespace bnx {
+namespace {
+
+TEST(TableWithoutLines, TakesAwayAWholeRecordedLineThatHoldsALoneLf) {
+  // An installer that reads LF as an ordinary character installs an entry line holding one, and its
+  // record keeps it as one line; the table is then read with lone LFs as line ends, where that line
+  // stands for two or more. The uninstall takes all of it away, as the rules over the table's lines do.
+  struct Case {
+    const char* what;
+    std::string table;
+    Lines recorded;
+    std::string result;
+  } cases[] = {
+      {"in a block",
+       "<object>\r\n1 a\r\n10 a\r\n\n10 b\r\n2 b\r\n",
+       {"10 a", "\n10 b"},
+       "<object>\r\n1 a\r\n2 b\r\n"},
+      {"apart", "<object>\r\n\n10 b\r\nx\r\n10 a\r\n", {"10 a", "\n10 b"}, "<object>\r\nx\r\n"},
+      {"an LF at the line's end", "<object>\r\n10 a\n\r\nz\r\n", {"10 a\n"}, "<object>\r\nz\r\n"},
+      {"two LFs", "<object>\r\n10\n\na\r\nz\r\n", {"10\n\na"}, "<object>\r\nz\r\n"},
+      {"apart, the longer match first", "10 a\n10 b\r\nx\r\n10 a\r\n", {"10 a", "10 a\n10 b"}, "x\r\n"},
+      {"its bytes, but not up to a line end",
+       "<object>\r\n10 a\n10 bc\r\n",
+       {"10 a\n10 b"},
+       "<object>\r\n10 a\n10 bc\r\n"},
+      {"a lone CR in it matches no line",
+       "<object>\r\n10 a\n\rb\r\n",
+       {"10 a\n\rb"},
+       "<object>\r\n10 a\n\rb\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TableWithoutLines(c.table, c.recorded).Joined(), c.result) << c.what;
+    EXPECT_EQ(reference::RemoveLines(reference::SplitLines(c.table), c.recorded),
+              reference::SplitLines(c.result))
+        << c.what;
+  }
+  // A table a Linux editor saved keeps its lines ended by LF, and its entry goes line by line.
+  EXPECT_EQ(TableWithoutLines("<object>\n1 a\n10 a\n\n10 b\n", {"10 a", "10 b"}).Joined(),
+            "<object>\n1 a\n\n");
+}
+
+}  // namespace
+}  // namespace bnx

@@ -2,6 +2,7 @@
 // and whatever changed since the install stays, across several items that write the same paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -118,7 +119,8 @@ TEST(JournalUninstall, AFileChangedSinceTheInstallIsKeptAndNamed) {
        {"sprite/a.dat", "sprite/b.dat", "sprite/c.dat", "sprite/shared.dat"},
        "4 files were kept because they changed since the install: sprite\\a.dat, sprite\\b.dat, "
        "sprite\\c.dat "
-       "and 1 more."},
+       "and 1 more.\r\nThe game's own file that the item had replaced there is kept as "
+       "Data\\InstalledItems.originals\\sprite\\shared.dat."},
   };
   for (const Case& c : cases) {
     GameWithOwnFiles sandbox;
@@ -140,6 +142,52 @@ TEST(JournalUninstall, AFileChangedSinceTheInstallIsKeptAndNamed) {
       EXPECT_EQ(after.count("sprite/b.dat"), 0u);
       EXPECT_EQ(after.at("sprite/shared.dat"), "the game's own shared.dat");
     }
+  }
+}
+
+TEST(JournalUninstall, AnEditedFileStays_AndTheGamesOwnFileItReplacedIsKeptWhereTheMessageSays) {
+  GameWithOwnFiles sandbox;
+  auto item = Item(sandbox, "A", {"sprite\\shared.dat", "sprite\\a.dat"});
+  // Each round the player edits the item's file; the second finds the first round's original in its
+  // place, the third finds something else there and keeps the original beside it.
+  const struct Round {
+    const char* placed;  // what stands at the original's place before the uninstall; none when nothing
+    const char* named;   // the place named, below the game folder
+  } rounds[] = {
+      {nullptr, "Data\\InstalledItems.originals\\sprite\\shared.dat"},
+      {"the game's own shared.dat", "Data\\InstalledItems.originals\\sprite\\shared.dat"},
+      {"the player's own notes",
+       "Data\\InstalledItems.originals\\sprite\\shared.dat.09f8ac8e9fc55fb2c4e99bb4f2d4e4a6"},
+  };
+  const std::string original = "the game's own shared.dat";
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.named);
+    if (round.placed) sandbox.game.Write("Data/InstalledItems.originals/sprite/shared.dat", round.placed);
+    ASSERT_EQ(item->Install(), Outcome::kEnded);
+    sandbox.game.Write("sprite/shared.dat", "edited by the player");
+    item->Restart();
+
+    ASSERT_EQ(item->Uninstall(), Outcome::kEnded);
+
+    EXPECT_EQ(sandbox.game.Read("sprite/shared.dat"), "edited by the player");
+    std::string named = round.named;
+    if (named.ends_with(".09f8ac8e9fc55fb2c4e99bb4f2d4e4a6")) {
+      // The digest of the game's own file, whatever it is.
+      named = named.substr(0, named.rfind('.') + 1) + DigestText(DigestOf(original));
+    }
+    EXPECT_EQ(
+        item->LastMessage(),
+        "The fighter 'A' was successfuly Uninstalled.\r\n1 file was kept because it changed since the "
+        "install: sprite\\shared.dat.\r\nThe game's own file that the item had replaced there is kept as " +
+            named + ".");
+    std::string relative = named;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    EXPECT_EQ(sandbox.game.Read(relative), original);
+    if (round.placed) {
+      EXPECT_EQ(sandbox.game.Read("Data/InstalledItems.originals/sprite/shared.dat"), round.placed);
+    }
+    EXPECT_FALSE(sandbox.game.Has("Data/InstalledItems.journal"));
+    sandbox.game.Write("sprite/shared.dat", original);
   }
 }
 

@@ -265,7 +265,10 @@ TEST_F(CheckScriptTest, FindsTheFirstFaultCheckByCheck) {
     std::string line;
   } cases[] = {
       {"", std::nullopt, ""},
-      {"a.bmp , a.bmp\r\n\r\nFolder , f\r\nNoSuchFolder , g\r\n", std::nullopt, ""},
+      {"a.bmp , a.bmp\r\n\r\nFolder , f\r\n", std::nullopt, ""},
+      // A folder line whose folder is not there would make an empty folder in the game.
+      {"a.bmp , a.bmp\r\nNoSuchFolder , g\r\n", Kind::kMissingSource, "NoSuchFolder , g"},
+      {"/etc/hostname , data\\hostname.dat", Kind::kMissingSource, "/etc/hostname , data\\hostname.dat"},
       {"A.BMP , a.bmp", std::nullopt, ""},  // names are matched as the file system matches them
       {"b.bmp , b.bmp", Kind::kMissingSource, "b.bmp , b.bmp"},
       {"Folder\\..\\a.bmp , a.bmp", Kind::kOutside, "Folder\\..\\a.bmp , a.bmp"},
