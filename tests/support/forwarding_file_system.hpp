@@ -42,6 +42,7 @@ class ForwardingFileSystem : public FileSystem {
   void FlushFolder(const std::string& path) override { inner_.FlushFolder(path); }
   WriteAccess CheckWriteAccess(const std::string& path) override { return inner_.CheckWriteAccess(path); }
   std::optional<std::size_t> MaxPathLength() override { return inner_.MaxPathLength(); }
+  std::optional<std::uint64_t> FileSize(const std::string& path) override { return inner_.FileSize(path); }
   std::optional<std::string> CopyInUse(const std::string& path) override { return inner_.CopyInUse(path); }
 
  protected:
