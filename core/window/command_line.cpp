@@ -146,7 +146,8 @@ std::string HelpText(bool slashForms) {
          "  3  no game folder; or the item is not installed, or already installed\n"
          "  4  another installer is at work on the game folder\n"
          "  5  the command failed and the game folder is as it was\n"
-         "  6  the command failed and the game folder could not be put back entirely\n";
+         "  6  the command failed and the game folder could not be put back entirely\n"
+         "  7  the command was cancelled (Ctrl+C) and the game folder is as it was\n";
 }
 
 }  // namespace bnx
