@@ -9,14 +9,23 @@ namespace {
 
 // 1234567 as "1,234,567".
 std::string Grouped(std::uint64_t number) {
-  std::string digits = std::to_string(number);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[at]);
+  }
+  return grouped;
 }
 
-// Bytes in MB with one decimal (KB below a tenth of a MB), as a player reads a download.
+// Bytes in MB with one decimal (KB below a tenth of a MB, bytes below a KB), as a player reads a download.
 std::string Amount(std::uint64_t bytes) {
   char text[32];
+  if (bytes < 1024) {
+    std::string count = std::to_string(bytes);
+    count.append(bytes == 1 ? " byte" : " bytes");
+    return count;
+  }
   if (bytes < 100 * 1024) {
     std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(bytes) / 1024.0);
   } else {
