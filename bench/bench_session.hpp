@@ -20,7 +20,7 @@ struct BenchSession {
 
   explicit BenchSession(const std::filesystem::path& gameFolder,
                         const std::filesystem::path& filesFolder = {}) {
-    window.path = gameFolder.string();
+    window.SetPath(gameFolder.string());
     session.filesPath = filesFolder.string();
     session.configPath = session.filesPath + "\\Config.dat";
   }

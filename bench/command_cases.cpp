@@ -86,7 +86,7 @@ std::shared_ptr<CommandInput> MakeInput(const Scale& scale) {
   input->ledgerInstalled =
       input->ledgerBefore.substr(0, input->ledgerBefore.size() - 2) + RecordText(kItemName, entry) + "\r\n";
   input->bench = std::make_unique<BenchSession>(input->game, root / "Files");
-  input->bench->window.name = std::string(kItemName);
+  input->bench->window.SetName(std::string(kItemName));
 
   // One untimed run of each command, which shows that they do the whole work.
   PutGame(input->game, input->tableBefore, input->ledgerBefore);

@@ -60,10 +60,11 @@ constexpr const char* kCopyEntry = "id: 1  type: 0  file: data\\bench.dat";
 // The install's copy: the steps planned, recorded with their backups, carried out with their digests,
 // and the entry written as the install leaves it.
 void JournaledCopy(BenchSession& bench, const std::string& script) {
-  auto planned = PlanScript(bench.session, script, bench.window.path);
+  const std::string game = bench.window.Path();
+  auto planned = PlanScript(bench.session, script, game);
   const auto* steps = std::get_if<std::vector<ScriptStep>>(&planned);
   Expect(steps != nullptr, "a listing of the package failed");
-  InstallJournal journal(bench.session, bench.window.path, kCopyItem, 0);
+  InstallJournal journal(bench.session, game, kCopyItem, 0);
   journal.Begin(*steps, {kCopyEntry, Digest{}, Digest{}, Digest{}});
   journal.CarryOut(*steps);
   journal.Installed();
@@ -72,7 +73,7 @@ void JournaledCopy(BenchSession& bench, const std::string& script) {
 // The uninstall's part in the files: each checked against its digest, moved aside, then deleted, with
 // the folders the install made.
 void JournaledRemoval(BenchSession& bench) {
-  Journal journal(bench.session.fs, bench.window.path);
+  Journal journal(bench.session.fs, bench.window.Path());
   auto removal = JournalUninstall::For(journal, kCopyItem, RecordedLines(kCopyEntry));
   Expect(removal.has_value(), "the install left no journal entry");
   removal->Stage();

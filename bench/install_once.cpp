@@ -25,14 +25,14 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--idle") {
     bnx::bench::BenchSession idle{std::filesystem::path()};
     std::printf("%ld\n", PeakResidentKb());
-    return idle.window.path.empty() ? 0 : 1;
+    return idle.window.Path().empty() ? 0 : 1;
   }
   if (argc != 4) {
     std::fprintf(stderr, "usage: %s GAME_FOLDER FILES_FOLDER NAME | --idle\n", argv[0]);
     return 64;
   }
   bnx::bench::BenchSession bench{argv[1], argv[2]};
-  bench.window.name = argv[3];
+  bench.window.SetName(argv[3]);
   try {
     bnx::InstallCommand(bench.session);
   } catch (const bnx::ProgramEnded&) {

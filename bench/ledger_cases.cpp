@@ -31,7 +31,7 @@ std::shared_ptr<LedgerInput> MakeInput(const Scale& scale) {
   WriteBytes(input->ledger, LedgerText(Scaled(kLedgerRecords, scale)));
   input->countFile = game / "count.txt";
   input->bench = std::make_unique<BenchSession>(game);
-  input->bench->window.name = std::string(kItemName);
+  input->bench->window.SetName(std::string(kItemName));
   if (IsInstalled(input->bench->session)) throw std::runtime_error("the bench item is in the bench ledger");
   return input;
 }

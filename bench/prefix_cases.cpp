@@ -148,7 +148,8 @@ void RunOurs(const PrefixInput& input) {
   BenchSession bench{fs::path{}};
   bench.session.defaultGameRoots = GameRootsIn(WinePrefixes(input.home));
   DetectGameFolder(bench.session);
-  if (bench.window.path != input.game) throw std::runtime_error("the first run found " + bench.window.path);
+  if (bench.window.Path() != input.game)
+    throw std::runtime_error("the first run found " + bench.window.Path());
 }
 
 // Every folder of the prefixes down to the game folders' depth (drive_c, its folders, theirs, and the
@@ -184,7 +185,7 @@ void RegisterPrefixCases() {
         BenchSession bench{fs::path{}};
         bench.session.defaultGameRoots = GameRootsIn(WinePrefixes(empty()));
         DetectGameFolder(bench.session);
-        if (!bench.window.path.empty()) throw std::runtime_error("a game was found in an empty home");
+        if (!bench.window.Path().empty()) throw std::runtime_error("a game was found in an empty home");
       },
       15, 200);
 }

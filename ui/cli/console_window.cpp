@@ -1,6 +1,5 @@
 #include "ui/cli/console_window.hpp"
 
-#include "core/errors.hpp"
 #include "core/text/text_lines.hpp"
 
 namespace bnx::cli {
@@ -12,7 +11,7 @@ std::string ConsoleLines(const std::string& text) {
 }
 
 void ConsoleWindow::SetPath(const std::string& text) {
-  path_ = text;
+  UndrawnWindow::SetPath(text);
   if (pathChanged_) pathChanged_();
 }
 
@@ -34,7 +33,5 @@ void ConsoleWindow::MessageBox(const std::string& text, int style, const std::st
     out_ << ConsoleLines(text) << std::flush;
   }
 }
-
-void ConsoleWindow::EndProgram() { throw ProgramEnded{}; }
 
 }  // namespace bnx::cli

@@ -16,6 +16,8 @@ namespace bnx::win32 {
 // to the screen, their fonts and colours, the separator lines, the link labels' cursors, and keyboard
 // navigation in the layout's focus order. It knows nothing of the installer; it reports clicks, text
 // changes and the close box to whoever listens.
+// Its frame and messages are in form_window.cpp, its controls in form_controls.cpp, and what it paints
+// in form_painting.cpp.
 class FormWindow {
  public:
   // Created hidden. `owner` is the window it stays above (none for the main window).

@@ -12,6 +12,7 @@ using std::min;
 
 #include "core/errors.hpp"
 #include "platform/last_error.hpp"
+#include "platform/owned_handle_win32.hpp"
 #include "ui/picture_size.hpp"
 
 namespace bnx::win32 {
@@ -34,15 +35,20 @@ void StartGdiplus() {
   (void)started;
 }
 
+// The picture file opened to read, shared with readers and writers; not valid when it cannot be opened.
+FileHandle OpenToRead(const std::string& file) {
+  return FileHandle(::CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 // The file's bytes in a movable memory block, as a stream over it; its size from the header on the way.
 IStream* ReadIntoStream(const std::string& file, std::optional<pictures::PixelSize>& headerSize) {
-  HANDLE handle = ::CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) Fail(file, DescribeError(::GetLastError()));
+  FileHandle handle = OpenToRead(file);
+  if (!handle.valid()) Fail(file, DescribeError(::GetLastError()));
   LARGE_INTEGER length;
   DWORD error = ERROR_SUCCESS;
   HGLOBAL memory = nullptr;
-  if (!::GetFileSizeEx(handle, &length)) {
+  if (!::GetFileSizeEx(handle.get(), &length)) {
     error = ::GetLastError();
   } else if (length.QuadPart > 0x7FFFFFFF) {
     error = ERROR_FILE_TOO_LARGE;
@@ -53,14 +59,14 @@ IStream* ReadIntoStream(const std::string& file, std::optional<pictures::PixelSi
     DWORD read = 0;
     if (bytes == nullptr) {
       error = ERROR_NOT_ENOUGH_MEMORY;
-    } else if (!::ReadFile(handle, bytes, size, &read, nullptr) || read != size) {
+    } else if (!::ReadFile(handle.get(), bytes, size, &read, nullptr) || read != size) {
       error = read != size && ::GetLastError() == ERROR_SUCCESS ? ERROR_READ_FAULT : ::GetLastError();
     } else {
       headerSize = pictures::HeaderSize(std::string_view(static_cast<const char*>(bytes), size));
     }
     if (bytes != nullptr) ::GlobalUnlock(memory);
   }
-  ::CloseHandle(handle);
+  handle.Close();  // not held while the bytes are decoded
   IStream* stream = nullptr;
   if (error == ERROR_SUCCESS && FAILED(::CreateStreamOnHGlobal(memory, TRUE, &stream))) {
     error = ERROR_NOT_ENOUGH_MEMORY;
@@ -72,8 +78,9 @@ IStream* ReadIntoStream(const std::string& file, std::optional<pictures::PixelSi
   return stream;
 }
 
-// A 32-bit bitmap of the box's size in the button-face colour, the picture drawn stretched over it.
-HBITMAP DrawScaled(GpImage* image, UINT imageWidth, UINT imageHeight, int width, int height) {
+// A new 32-bit bitmap of the box's size, top row first, that a picture is drawn into; none when there is
+// no memory for it.
+HBITMAP BoxBitmap(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -82,7 +89,12 @@ HBITMAP DrawScaled(GpImage* image, UINT imageWidth, UINT imageHeight, int width,
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// A 32-bit bitmap of the box's size in the button-face colour, the picture drawn stretched over it.
+HBITMAP DrawScaled(GpImage* image, UINT imageWidth, UINT imageHeight, int width, int height) {
+  HBITMAP bitmap = BoxBitmap(width, height);
   if (bitmap == nullptr) return nullptr;
   HDC dc = ::CreateCompatibleDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, bitmap);
@@ -110,13 +122,12 @@ HBITMAP DrawScaled(GpImage* image, UINT imageWidth, UINT imageHeight, int width,
 // stretched into a 32-bit bitmap of the box's size: GDI+ and the imaging codecs it loads are left for
 // the formats that need them, which keeps them out of most starts. None for any other file.
 std::optional<HBITMAP> LoadPlainBitmap(const std::string& file, int width, int height) {
-  HANDLE handle = ::CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  FileHandle handle = OpenToRead(file);
+  if (!handle.valid()) return std::nullopt;
   unsigned char header[30] = {};
   DWORD got = 0;
-  const bool read = ::ReadFile(handle, header, sizeof header, &got, nullptr) && got == sizeof header;
-  ::CloseHandle(handle);
+  const bool read = ::ReadFile(handle.get(), header, sizeof header, &got, nullptr) && got == sizeof header;
+  handle.Close();  // LoadImageA opens the file again
   // "BM", then a header of 40 bytes or more (not the old core header), and the bit count at 28.
   if (!read || header[0] != 'B' || header[1] != 'M' || (header[14] | header[15] << 8) < 40)
     return std::nullopt;
@@ -130,15 +141,7 @@ std::optional<HBITMAP> LoadPlainBitmap(const std::string& file, int width, int h
   if (loaded == nullptr) return std::nullopt;
   BITMAP info{};
   ::GetObjectA(loaded, sizeof info, &info);
-  BITMAPINFO target{};
-  target.bmiHeader.biSize = sizeof target.bmiHeader;
-  target.bmiHeader.biWidth = width;
-  target.bmiHeader.biHeight = -height;  // top row first
-  target.bmiHeader.biPlanes = 1;
-  target.bmiHeader.biBitCount = 32;
-  target.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = BoxBitmap(width, height);
   if (bitmap != nullptr) {
     HDC to = ::CreateCompatibleDC(nullptr);
     HDC from = ::CreateCompatibleDC(nullptr);
