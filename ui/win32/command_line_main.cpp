@@ -40,6 +40,7 @@ int RunCommandLineMain(const std::vector<std::string>& arguments) {
                        console.Err(),
                        '\\'};
   machine.writeResult = WriteNewFile;
+  machine.errIsTerminal = console.ErrIsConsole();
   return cli::RunCommandLine(*parsed.request, machine);
 }
 
