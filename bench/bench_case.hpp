@@ -92,5 +92,6 @@ void RegisterStartupCases();
 void RegisterWineStartupCases();
 void RegisterProcessCases();
 void RegisterPrefixCases();
+void RegisterResponsivenessCases();
 
 }  // namespace bnx::bench

@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
   RegisterStartupCases();
   RegisterWineStartupCases();
   RegisterPrefixCases();
+  RegisterResponsivenessCases();
   benchmark::AddCustomContext("work_folder", WorkFolder().string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -25,6 +25,7 @@ ProgressWindow::ProgressWindow(QWidget* owner)
   bar_->setRange(0, 1000);
   bar_->setAccessibleName(QStringLiteral("Progress"));
   delay_.setSingleShot(true);
+  delay_.setTimerType(Qt::PreciseTimer);
   connect(&delay_, &QTimer::timeout, this, [this] { Appear(); });
   connect(cancel_, &QPushButton::clicked, this, &ProgressWindow::cancelAsked);
 }
