@@ -93,5 +93,6 @@ void RegisterWineStartupCases();
 void RegisterProcessCases();
 void RegisterPrefixCases();
 void RegisterResponsivenessCases();
+void RegisterWineResponsivenessCases();
 
 }  // namespace bnx::bench

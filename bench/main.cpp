@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   RegisterWineStartupCases();
   RegisterPrefixCases();
   RegisterResponsivenessCases();
+  RegisterWineResponsivenessCases();
   benchmark::AddCustomContext("work_folder", WorkFolder().string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -126,6 +126,15 @@ def main():
               f"{(ms(shown) if shown >= 0 else 'not needed'):>10} {'-':>26} {'-':>6} {'<= 600 ms':>7} {'-':>12} "
               f"{'-':>5} {'':>11}  {verdict}")
 
+    wine = runs.get(("responsiveness_wine", "ours", "x1"))
+    if wine and "error" not in wine:
+        shown, took = wine.get("progress_msec", -1), wine.get("install_msec", 0)
+        print(f"{'responsiveness':<17} {'Install.exe under Wine, 2,000 files, 100 MB':<42} {ms(wine['ms']):>10} "
+              f"{'-':>26} {'-':>6} {'<= 50 ms':>7} {'-':>12} {'-':>5} {'':>11}  {'SHORT' if wine['ms'] > 50 else 'ok'}")
+        print(f"{'progress shown':<17} {'after the click; the install took ' + ms(took):<42} "
+              f"{(ms(shown) if shown >= 0 else 'never'):>10} {'-':>26} {'-':>6} {'<= 600 ms':>7} {'-':>12} "
+              f"{'-':>5} {'':>11}  {'ok' if 0 <= shown <= 600 or (shown < 0 and took < 600) else 'SHORT'}")
+
     free = runs.get(("free_id", "ours", "x1"))
     if free and "error" not in free:
         down, up, worst = growth(runs, "free_id", "ours")
