@@ -1,9 +1,10 @@
 // How the Win32 window answers during an install under Wine: the installer's window entry on the package
 // beside the probe and the remembered game folder; once the window shows, Install is clicked, and a
 // timer of the window's thread (every millisecond asked, as often as the system gives) notes the longest
-// time between two of its ticks and when the progress window first showed. The box at the end is closed
-// as soon as it shows. The figures go to the file named on the command line whenever they change:
-// "<longest gap ms> <progress shown ms, -1 when never> <install ms>".
+// time between two of its ticks, up to the install's result box, and when the progress window first
+// showed. The box is closed as soon as it shows. The figures go to the file named on the command line
+// whenever they change:
+// "<longest gap ms> <progress shown ms, -1 when never> <install ms> <when the longest gap began, ms>".
 #include <cstdio>
 #include <string>
 
@@ -16,7 +17,7 @@ namespace {
 
 std::string resultFile;
 LARGE_INTEGER frequency, clicked;
-double last = -1, longest = 0, progressShown = -1, ended = -1;
+double last = -1, longest = 0, longestAt = 0, progressShown = -1, ended = -1;
 
 double Now() {
   LARGE_INTEGER now;
@@ -27,7 +28,7 @@ double Now() {
 
 void Write() {
   if (FILE* out = std::fopen(resultFile.c_str(), "w")) {
-    std::fprintf(out, "%.1f %.1f %.1f\n", longest, progressShown, ended);
+    std::fprintf(out, "%.1f %.1f %.1f %.1f\n", longest, progressShown, ended, longestAt);
     std::fclose(out);
   }
 }
@@ -42,9 +43,13 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     ::PostMessageA(install, BM_CLICK, 0, 0);
     return;
   }
+  // The install is done once its result shows; closing the box and ending the program are not its work
+  // (and taking windows down under Wine without a window manager, as on the benchmarks' virtual
+  // display, takes seconds of its own).
+  if (ended >= 0) return;
   const double now = Now();
   bool changed = false;
-  if (now - last > longest) longest = now - last, changed = true;
+  if (now - last > longest) longest = now - last, longestAt = last, changed = true;
   last = now;
   HWND progress = ::FindWindowA("BnxProgress", nullptr);
   if (progressShown < 0 && progress != nullptr && ::IsWindowVisible(progress))
