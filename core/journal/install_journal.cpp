@@ -163,8 +163,9 @@ JournalFile* InstallJournal::Find(const std::string& destination) {
 void InstallJournal::CarryOut(const std::vector<ScriptStep>& steps, CopyProgress* progress) {
   FileSystem& fs = session_.fs;
   // A folder's files go in slices, so that the player sees them go and may cancel between two; without a
-  // progress, in one call.
-  constexpr std::size_t kSliceFiles = 32;
+  // progress, in one call. A slice is large enough that the work a platform shares between the copies of
+  // one call (the target folder's listing) stays small beside the copies.
+  constexpr std::size_t kSliceFiles = 256;
   constexpr std::uint64_t kSliceBytes = std::uint64_t{4} << 20;
   for (std::size_t at = 0; at < steps.size(); ++at) {
     const ScriptStep& step = steps[at];

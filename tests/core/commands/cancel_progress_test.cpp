@@ -25,7 +25,7 @@ std::map<std::string, std::string> TreeOf(const InstallerFixture& f) {
   return tree;
 }
 
-constexpr std::size_t kFolderFiles = 70;
+constexpr std::size_t kFolderFiles = 300;
 constexpr std::size_t kBigFile = std::size_t{5} << 20;  // more than one slice of the copies on its own
 
 // A package that makes a folder of many files (in several slices of the copy loop, one of them a big
@@ -71,7 +71,8 @@ TEST(CancelProgress, AnInstallCancelledAtAnyPointLeavesTheGameFolderByteIdentica
     EXPECT_TRUE(TreeOf(f) == before) << "cancelled at the " << cancelAt << "th question";
     EXPECT_FALSE(f.HasLedger()) << cancelAt;
   }
-  // Before the journal, before each step, between the slices of the folder, after the last copy.
+  // Before the journal, before each step, between the three slices of the folder (one ends at the big
+  // file, one at the most files a slice takes), after the last copy.
   EXPECT_GE(points, 8);
 }
 
