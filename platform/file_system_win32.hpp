@@ -37,8 +37,10 @@ class Win32FileSystem final : public FileSystem {
   // their folders, in their wide form.
   const std::vector<std::wstring>& UnheldEntries() const { return unheld_; }
   // From now on nothing is written whose final path (every link on the way followed) lies outside
-  // `folders`: what an elevated run may change, whatever links the player planted.
+  // `folders`: what a command may change in a game folder, whatever links are planted there.
   void ConfineWritesTo(const std::vector<std::string>& folders);
+  // ConfineWritesTo the game folder and the place where the VirtualStore keeps its copies of it.
+  void ConfineWritesToGameFolder(const std::string& gameFolder);
   // The VirtualStore copy used for `path`, when there is one.
   std::optional<std::string> VirtualStoreCopyOf(const std::string& path) {
     return store_ ? store_->CopyOf(path) : std::nullopt;
@@ -55,6 +57,8 @@ class Win32FileSystem final : public FileSystem {
   void CopyFile(const std::string& from, const std::string& to) override;
   Digest CopyFileDurably(const std::string& from, const std::string& to) override;
   std::optional<Digest> DigestFile(const std::string& path) override;
+  // One attribute query, as the listing's own: no file is opened.
+  std::optional<std::uint64_t> FileSize(const std::string& path) override;
   void DeleteFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   void MoveFile(const std::string& from, const std::string& to) override;

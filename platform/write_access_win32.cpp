@@ -34,15 +34,21 @@ void Win32FileSystem::ConfineWritesTo(const std::vector<std::string>& folders) {
   confined_ = true;
 }
 
+void Win32FileSystem::ConfineWritesToGameFolder(const std::string& gameFolder) {
+  std::vector<std::string> folders{gameFolder};
+  const std::string table = "\\Data\\Data.txt";
+  if (auto stored = VirtualStorePlaceFor(gameFolder + table)) {
+    folders.push_back(stored->substr(0, stored->size() - table.size()));
+  }
+  ConfineWritesTo(folders);
+}
+
 std::optional<std::string> Win32FileSystem::OutsideConfinement(const std::string& path) {
   if (!confined_) return std::nullopt;
   const std::optional<std::wstring> final = FinalPathOf(path);
   if (final && LiesWithin(*final, confinedTo_)) return std::nullopt;
   const std::string leadsTo = final ? ToCodePageMarked(*final) : std::string("nowhere");
-  return "The installer runs with an administrator's rights, and a link in the game folder leads this path "
-         "out "
-         "of it:\r\n" +
-         path + "\r\nleads to\r\n" + leadsTo +
+  return "A link in the game folder leads this path out of it:\r\n" + path + "\r\nleads to\r\n" + leadsTo +
          "\r\nNothing was changed. Remove the link (a junction, symbolic link or mount point) from the game "
          "folder, then try again.";
 }

@@ -9,6 +9,7 @@
 #include "core/commands/commands.hpp"
 #include "core/commands/elevation.hpp"
 #include "core/commands/install_preflight.hpp"
+#include "core/commands/own_files.hpp"
 #include "core/commands/path_limit.hpp"
 #include "core/commands/result_message.hpp"
 #include "core/digest.hpp"
@@ -17,6 +18,7 @@
 #include "core/game_files/game_lock.hpp"
 #include "core/game_files/ledger.hpp"
 #include "core/game_files/object_table.hpp"
+#include "core/game_files/shared_files_place.hpp"
 #include "core/journal/copy_plan.hpp"
 #include "core/journal/copy_progress.hpp"
 #include "core/journal/install_journal.hpp"
@@ -194,6 +196,10 @@ void InstallCommand(Session& session) {
   const Package package = ReadPackage(session);
   if (auto fault = CheckScript(session.fs, package.script, session.filesPath))
     ReportScriptFault(session, *fault);
+  // A package that writes the journal could make the next run delete or restore anything.
+  if (auto own = CheckOwnFiles(session.fs, package.script, session.filesPath, gameFolder))
+    ShowErrorAndEnd(session, *own, Verdict::kPackageFault);
+  if (auto outside = SharedFileOutside(session.fs, gameFolder)) ShowErrorAndEnd(session, *outside);
   if (auto tooLong = CheckInstallPathLengths(session.fs, package.script, session.filesPath, gameFolder))
     ShowErrorAndEnd(session, *tooLong);
   // A folder the player may not change is changed by a run of its own with an administrator's rights,

@@ -4,10 +4,15 @@
 #include <map>
 #include <set>
 
+#include "core/commands/own_files.hpp"
 #include "core/errors.hpp"
 #include "core/game_files/game_folder.hpp"
 #include "core/game_files/ledger.hpp"
 #include "core/game_files/object_table.hpp"
+#include "core/game_files/shared_files_place.hpp"
+#include "core/journal/entry_paths.hpp"
+#include "core/journal/foreign_entries.hpp"
+#include "core/journal/journal.hpp"
 #include "core/package/copy_script.hpp"
 #include "core/package/item_type.hpp"
 #include "core/package/package_config.hpp"
@@ -75,6 +80,7 @@ class PackageChecker {
     CheckTemplate();
     CheckUncopiedFiles();
     if (gameFolder_) CheckTable();
+    if (gameFolder_) CheckJournal();
     return std::move(findings_);
   }
 
@@ -270,6 +276,13 @@ class PackageChecker {
                     " leads out of its folder ('..' or ':' in the path)");
       return;
     }
+    if (!JournalPathOf(parts.destination)) {
+      AddConfig(Severity::kError, line,
+                "the destination holds a control character, which the installer cannot record for the "
+                "uninstall");
+      return;
+    }
+    CheckOwnFileDestinations(parts, line);
     const std::string source = session_.filesPath + "\\" + parts.source;
     const std::string shown = "Files\\" + parts.source;
     // The install goes by what the package holds; older installers of this kind go by the name alone.
@@ -327,6 +340,39 @@ class PackageChecker {
       }
     }
     CheckFolderDestination(parts, line, files);
+  }
+
+  // The installer's own files are refused, as the install refuses them; the shared ledger and the table
+  // are written by older installers of this kind, and lose the records or entries of other items.
+  void CheckOwnFileDestinations(const ScriptLine& parts, std::size_t line) {
+    for (const OwnFileWrite& write : OwnFilesWritten(fs_, parts, session_.filesPath, gameFolder_)) {
+      if (write.file == OwnFile::kJournal || write.file == OwnFile::kLock) {
+        AddConfig(Severity::kError, line,
+                  Quoted(write.destination) + " would write " + OwnFileWords(write.file) +
+                      ", which no package may change: the install refuses the package");
+      } else {
+        AddConfig(Severity::kWarning, line,
+                  Quoted(write.destination) + " overwrites " + OwnFileWords(write.file) +
+                      "; older installers allow it, but it drops the other items' records and entries");
+      }
+    }
+  }
+
+  // What of the game folder the installer refuses or leaves alone: a table, ledger or lock that a link
+  // leads out of the game folder, and files in the journal that it did not write.
+  void CheckJournal() {
+    if (auto outside = SharedFileOutside(fs_, *gameFolder_)) Add(Severity::kError, *gameFolder_, 0, *outside);
+    try {
+      for (const std::string& file : ForeignEntries(fs_, *gameFolder_)) {
+        Add(Severity::kWarning, JournalFolder(*gameFolder_) + "\\" + file, 0,
+            "this is no entry that the installer wrote (it names a path outside the game folder, a name its "
+            "uninstall does not make, or is not an entry at all): no install or uninstall acts on it; "
+            "remove it");
+      }
+    } catch (const RuntimeError& error) {
+      Add(Severity::kWarning, JournalFolder(*gameFolder_), 0,
+          std::string("the installer's journal cannot be read: ") + error.what());
+    }
   }
 
   // With a game folder: the folder that is to hold the copy is there, and what the copy replaces.

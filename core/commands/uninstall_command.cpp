@@ -13,6 +13,7 @@
 #include "core/game_files/game_lock.hpp"
 #include "core/game_files/ledger.hpp"
 #include "core/game_files/object_table.hpp"
+#include "core/game_files/shared_files_place.hpp"
 #include "core/journal/journal.hpp"
 #include "core/journal/journal_recovery.hpp"
 #include "core/journal/journal_uninstall.hpp"
@@ -47,6 +48,7 @@ void UninstallCommand(Session& session) {
 
   // The item type words the message; a value that cannot be read is reported before anything changes.
   const int itemType = ItemTypeOrEnd(session, GetConfig(session, "Type"));
+  if (auto outside = SharedFileOutside(session.fs, gameFolder)) ShowErrorAndEnd(session, *outside);
   if (auto tooLong = CheckUninstallPathLengths(session.fs, gameFolder)) ShowErrorAndEnd(session, *tooLong);
   if (RunElevatedIfNeeded(session, UninstallPaths(gameFolder).writes, "--uninstall", gameFolder)) return;
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/errors.hpp"
+#include "core/journal/entry_paths.hpp"
 #include "core/text/text_lines.hpp"
 
 namespace bnx {
@@ -11,7 +12,8 @@ std::vector<std::string> ScriptStep::Destinations() const {
   if (kind == LineKind::kFile) return {destination};
   std::vector<std::string> destinations;
   destinations.reserve(names.size());
-  for (const std::string& name : names) destinations.push_back(destination + "\\" + name);
+  for (const std::string& name : names)
+    destinations.push_back(destination.empty() ? name : destination + "\\" + name);
   return destinations;
 }
 
@@ -27,7 +29,8 @@ std::variant<std::vector<ScriptStep>, ScriptLine> PlanScript(Session& session, s
                     KindIn(session.fs, session.filesPath, line->source),
                     session.filesPath + "\\" + line->source,
                     gameFolder + "\\" + line->destination,
-                    line->destination,
+                    // As the journal records it; the checks before have refused what it cannot.
+                    JournalPathOf(line->destination).value_or(line->destination),
                     false,
                     {}};
     if (step.kind == LineKind::kFolder) {

@@ -98,7 +98,7 @@ void InstallJournal::Plan(const PlannedWrites& writes) {
 }
 
 void InstallJournal::Begin(const std::vector<ScriptStep>& steps, const PlannedWrites& writes) {
-  FileSystem& fs = session_.fs;
+  FileSystem& fs = journal_.Files();
   Plan(writes);
   for (const ScriptStep& step : steps) {
     if (step.makesFolder) entry_.folders.push_back(step.destination);
@@ -182,6 +182,7 @@ void InstallJournal::CarryOut(const std::vector<ScriptStep>& steps, CopyProgress
     }
     // A folder that cannot be made is no copy failure: its RuntimeError goes to the platform's report.
     if (!fs.Exists(step.to)) fs.CreateFolder(step.to);
+    const std::vector<std::string> destinations = step.Destinations();
     // An empty folder's listing still makes one call, as it always did.
     for (std::size_t first = 0; first == 0 || first < step.names.size();) {
       std::size_t last = step.names.size();
@@ -200,7 +201,7 @@ void InstallJournal::CarryOut(const std::vector<ScriptStep>& steps, CopyProgress
         const std::vector<Digest> digests =
             fs.CopyFilesWithDigests(step.from, whole ? step.names : slice, step.to);
         for (std::size_t i = 0; i < digests.size(); ++i) {
-          Find(step.destination + "\\" + step.names[first + i])->written = digests[i];
+          Find(destinations[first + i])->written = digests[i];
         }
       } catch (const RuntimeError& error) {
         throw CopyFailed{step.line, CopyFailureReason(error)};

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "core/errors.hpp"
+#include "core/journal/entry_paths.hpp"
+#include "core/journal/foreign_entries.hpp"
 #include "core/text/text_lines.hpp"
 
 namespace bnx {
@@ -66,6 +68,23 @@ std::optional<JournalFile> ParseFile(std::string_view rest) {
   if (rest.empty() || file.existed != file.before.has_value()) return std::nullopt;
   file.path = std::string(rest);
   return file;
+}
+
+// Every path of the entry lies below the game folder and every trash name is one that an uninstall of
+// its item makes: an entry that names anything else was not written by the journal, and is left alone.
+bool OnlyOwnPaths(const JournalEntry& entry) {
+  const std::string key = DigestText(DigestOf(entry.name));
+  for (const std::string& folder : entry.folders) {
+    if (!IsJournalPath(folder)) return false;
+  }
+  for (const auto& [folder, trash] : entry.moved) {
+    if (!IsJournalPath(folder) || !IsTrashFolderName(trash, key)) return false;
+  }
+  for (const JournalFile& file : entry.files) {
+    if (!IsJournalPath(file.path)) return false;
+    if (!file.trash.empty() && !IsTrashFileName(file.trash, key)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -167,7 +186,7 @@ std::optional<JournalEntry> ParseJournal(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (!hasState || !hasName) return std::nullopt;
+  if (!hasState || !hasName || !OnlyOwnPaths(entry)) return std::nullopt;
   return entry;
 }
 
@@ -280,13 +299,29 @@ void Journal::Tidy() {
       if (!file.trash.empty()) trashKept.insert(file.trash);
     }
   }
+  // What a file of the journal that is no entry of its own names stays: it may hold what the game had
+  // before an item that an earlier version of the installer wrote, for the player to look at.
+  std::vector<std::string> foreign;
+  for (const std::string& file : ForeignEntries(fs_, gameFolder_)) {
+    try {
+      foreign.push_back(fs_.ReadFile(JournalFolder(gameFolder_) + "\\" + file));
+    } catch (const RuntimeError&) {
+    }
+  }
+  const auto kept = [&foreign](const std::set<std::string>& keptByEntries, const std::string& name) {
+    if (keptByEntries.count(name)) return true;
+    for (const std::string& text : foreign) {
+      if (text.find(name) != std::string::npos) return true;
+    }
+    return false;
+  };
   const std::string backups = BackupsFolder(gameFolder_);
   for (const std::string& backup : fs_.ListFiles(backups)) {
-    if (!backupsKept.count(backup)) fs_.DeleteFile(backups + "\\" + backup);
+    if (!kept(backupsKept, backup)) fs_.DeleteFile(backups + "\\" + backup);
   }
   const std::string trash = TrashFolder(gameFolder_);
   for (const std::string& file : fs_.ListFiles(trash)) {
-    if (!trashKept.count(file)) fs_.DeleteFile(trash + "\\" + file);
+    if (!kept(trashKept, file)) fs_.DeleteFile(trash + "\\" + file);
   }
   // Made again when needed; the last entry gone, the game folder is left as it was before the first
   // install.

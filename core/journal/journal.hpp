@@ -8,6 +8,7 @@
 
 #include "core/digest.hpp"
 #include "core/file_system.hpp"
+#include "core/journal/confined_file_system.hpp"
 
 // The file journal: what each install changed in the game folder, so that a failed or cut-short install
 // can be put back and an uninstall can give the folder back. It lives in a folder of its own beside the
@@ -90,10 +91,14 @@ std::string TrashFolder(const std::string& gameFolder);
 // A path below the game folder as the file system takes it.
 std::string InGame(const std::string& gameFolder, std::string_view relative);
 
-// The journal of one game folder, read and written through the file system.
+// The journal of one game folder, read and written through the file system. Every change made through
+// it (Files() included) is confined to the game folder: a path that a link leads out is refused.
 class Journal {
  public:
-  Journal(FileSystem& fs, std::string gameFolder) : fs_(fs), gameFolder_(std::move(gameFolder)) {}
+  Journal(FileSystem& fs, std::string gameFolder)
+      : confined_(fs, gameFolder), fs_(confined_), gameFolder_(std::move(gameFolder)) {}
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
 
   const std::string& GameFolder() const { return gameFolder_; }
   FileSystem& Files() { return fs_; }
@@ -118,6 +123,7 @@ class Journal {
  private:
   void MakeFolder(const std::string& path, const std::string& parent);
 
+  ConfinedFileSystem confined_;
   FileSystem& fs_;
   std::string gameFolder_;
 };

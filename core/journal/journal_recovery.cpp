@@ -100,7 +100,7 @@ std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& ga
     // The journal's own writes that were cut short with their run.
     for (const std::string& folder :
          {JournalFolder(gameFolder), BackupsFolder(gameFolder), TrashFolder(gameFolder)}) {
-      if (cutShort && fs.IsFolder(folder)) fs.RemoveStaleTemporaries(folder);
+      if (cutShort && fs.IsFolder(folder)) journal.Files().RemoveStaleTemporaries(folder);
     }
     journal.Tidy();
   } catch (const RuntimeError&) {
@@ -111,6 +111,8 @@ std::vector<std::string> RecoverGameFolder(FileSystem& fs, const std::string& ga
 void RecoverAtStart(Session& session, const std::string& gameFolder) {
   try {
     if (gameFolder.empty() || !session.fs.IsFolder(JournalFolder(gameFolder))) return;
+    // A lock file that a link leads out of the game folder is not created there.
+    if (!session.fs.LiesInside(LockPath(gameFolder), gameFolder)) return;
     const std::unique_ptr<FileLock> lock = session.fs.TryLockFile(LockPath(gameFolder));
     if (!lock) return;
     RecoverGameFolder(session.fs, gameFolder);

@@ -138,6 +138,7 @@ class Run {
 
     if (!ChooseGameFolder()) return kExitNotApplicable;
     gameFolder_ = window_.Path();
+    if (machine_.confineWritesTo) machine_.confineWritesTo(gameFolder_);
     log_.Add("Game folder: " + gameFolder_);
     if (request_.kind != CommandKind::kUninstall && window_.UninstallEnabled()) {
       // The window would offer only Uninstall.

@@ -32,6 +32,9 @@ struct Machine {
   // Standard error is a terminal: --install and --uninstall show their progress there
   // (ui/cli/progress_line.hpp).
   bool errIsTerminal = false;
+  // Called with the game folder once a command has chosen it, before its first change: from then on the
+  // file system writes nothing outside it, where the platform can hold it to that. None: nothing to do.
+  std::function<void(const std::string& gameFolder)> confineWritesTo{};
 };
 
 // Carries out the request as the window would, on a console window over the core (see the README's

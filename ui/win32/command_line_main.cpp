@@ -21,13 +21,10 @@ int RunCommandLineMain(const std::vector<std::string>& arguments) {
   // it runs this command with an administrator's rights.
   fs.UseVirtualStore(parsed.request->virtualStore ? VirtualStore::WithStore(*parsed.request->virtualStore)
                                                   : VirtualStore::OfThisPlayer());
-  // With an administrator's rights nothing is written through a link that leads out of the game folder.
+  // Nothing is written through a link that leads out of the game folder (or its VirtualStore place):
+  // with an administrator's rights from the start, the start-up's recovery included.
   if (parsed.request->gameFolder && (parsed.request->resultFile || RunsElevated())) {
-    std::vector<std::string> folders{*parsed.request->gameFolder};
-    if (auto stored = fs.VirtualStorePlaceFor(*parsed.request->gameFolder + "\\Data\\Data.txt")) {
-      folders.push_back(stored->substr(0, stored->size() - std::string("\\Data\\Data.txt").size()));
-    }
-    fs.ConfineWritesTo(folders);
+    fs.ConfineWritesToGameFolder(*parsed.request->gameFolder);
   }
   RegistrySettings settings;
   // The picture is only loaded to see that it can be, kept at a pixel's size.
@@ -41,6 +38,10 @@ int RunCommandLineMain(const std::vector<std::string>& arguments) {
                        '\\'};
   machine.writeResult = WriteNewFile;
   machine.errIsTerminal = console.ErrIsConsole();
+  // Every other run from the moment its command has chosen the game folder, with --game or without.
+  machine.confineWritesTo = [&fs](const std::string& gameFolder) {
+    fs.ConfineWritesToGameFolder(gameFolder);
+  };
   return cli::RunCommandLine(*parsed.request, machine);
 }
 

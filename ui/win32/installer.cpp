@@ -124,6 +124,8 @@ void Installer::OnEvent(layout::FormId form, const std::string& control, layout:
   const bool changes = command->action == &InstallCommand || command->action == &UninstallCommand;
   dispatch_.Run([this, command, changes] {
     if (changes && RefusedUnheldPath()) return;
+    // Nothing is written through a link that leads out of the game folder the command works on.
+    if (changes) fs_.ConfineWritesToGameFolder(ops_.Path());
     command->action(session_);
   });
 }

@@ -21,7 +21,10 @@ JournalEntry Sample() {
   entry.tableAfter = DigestOf("after");
   entry.folders = {"sprite\\zed", "sprite\\zed\\more"};
   JournalFile made{"sprite\\zed\\a file.bmp", false, std::nullopt, DigestOf("a"), "", std::nullopt};
-  JournalFile replaced{"data\\zed.def", true, DigestOf("old"), DigestOf("new"), "key-1", std::nullopt};
+  // Trash named as the uninstall of this item names it.
+  JournalFile replaced{
+      "data\\zed.def", true, DigestOf("old"), DigestOf("new"), DigestText(DigestOf(entry.name)) + "-1",
+      std::nullopt};
   replaced.origin.emplace(DigestOf("the game's"));
   JournalFile carried{"bg\\x.bmp", true, DigestOf("x"), DigestOf("x"), "", std::nullopt};
   carried.origin.emplace();
@@ -71,6 +74,74 @@ TEST(Journal, TextsThatAreNoEntryAreRefused) {
       {"a bad digest", replaced(DigestText(DigestOf("a")), "xyz")},
   };
   for (const auto& c : cases) EXPECT_FALSE(ParseJournal(c.text)) << c.what;
+}
+
+// An entry is read from the game folder, where a package or another user can plant one: a path that
+// is not below the game folder as the journal writes it, or a trash name the item's uninstall does not
+// make, marks it as not the journal's.
+TEST(Journal, EntriesNamingAnythingButTheirOwnPathsAreRefused) {
+  const std::string good = JournalText(Sample());
+  const std::string key = DigestText(DigestOf(Sample().name));
+  ASSERT_TRUE(ParseJournal(good));
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string file = "sprite\\zed\\a file.bmp";
+  const std::string trash = key + "-1 ";
+  const struct {
+    std::string path;  // in the place of a file's path
+  } paths[] = {
+      {"..\\outside\\victim.txt"},
+      {"..\\..\\..\\..\\..\\.bashrc"},
+      {"data\\..\\..\\x"},
+      {"data/../../x"},
+      {"data\\...\\x"},  // Windows reads "..." and ".. " as ".."
+      {"data\\.. \\x"},
+      {".\\data\\x"},
+      {"data\\.\\x"},
+      {"\\etc\\passwd"},  // a leading separator
+      {"/etc/passwd"},
+      {"\\\\server\\share\\x"},
+      {"C:\\Windows\\win.ini"},
+      {"C:x"},
+      {"data\\x.txt:stream"},
+      {"data\\\\x"},  // an empty component
+      {"data\\x\\"},
+      {"data\\x\ty"},  // control characters
+      {"data\\x\x7f"},
+      {std::string("data\\x\0y", 8)},
+  };
+  for (const auto& c : paths) {
+    EXPECT_FALSE(ParseJournal(replaced(file, c.path))) << "file " << c.path;
+    EXPECT_FALSE(ParseJournal(replaced("Folder: sprite\\zed\r\n", "Folder: " + c.path + "\r\n")))
+        << "folder " << c.path;
+  }
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a trash name of another item", replaced(trash, DigestText(DigestOf("other")) + "-1 ")},
+      {"a trash name that climbs out", replaced(trash, key + "-d0\\..\\..\\x ")},
+      {"a trash name with a suffix", replaced(trash, key + "-1x ")},
+      {"a trash name without a number", replaced(trash, key + "- ")},
+      {"a trash path", replaced(trash, "..\\..\\x ")},
+      {"a moved folder of another item",
+       replaced("Folder: sprite\\zed\r\n",
+                "Folder: sprite\\zed\r\nMoved: " + DigestText(DigestOf("other")) + "-d0 sprite\\zed\r\n")},
+      {"a moved folder outside",
+       replaced("Folder: sprite\\zed\r\n", "Folder: sprite\\zed\r\nMoved: " + key + "-d0 ..\\outside\r\n")},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(ParseJournal(c.text)) << c.what;
+  // What the uninstall itself writes reads back.
+  JournalEntry staged = Sample();
+  staged.moved["bg"] = key + "-d0";
+  staged.files[2].trash = key + "-d0\\x.bmp";
+  ASSERT_TRUE(ParseJournal(JournalText(staged)));
+  EXPECT_TRUE(Same(*ParseJournal(JournalText(staged)), staged));
 }
 
 TEST(Journal, RecordedLinesAreTheEntrysLinesThatAreNotEmpty) {
