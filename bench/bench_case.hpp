@@ -85,6 +85,7 @@ std::function<T&()> Lazy(Make make) {
 void RegisterCopyCases();
 void RegisterTableCases();
 void RegisterLedgerCases();
+void RegisterInspectionCases();
 void RegisterCommandCases();
 void RegisterFreeIdCases();
 void RegisterMemoryCases();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -170,6 +171,24 @@ void MakeItemPackage(const fs::path& filesFolder) {
   config += Tag("Type", "0");
   config += Tag("Install", "sprite , sprite\\bench_hero\r\nbench_hero.dat , data\\bench_hero.dat");
   config += Tag("Data", kEntryTemplate);
+  WriteBytes(filesFolder / "Config.dat", config);
+}
+
+void MakeFolderItemPackage(const fs::path& filesFolder, std::string_view name, std::string_view folder,
+                           std::size_t files, std::size_t bytes) {
+  fs::create_directories(filesFolder / "sheets");
+  for (std::size_t n = 0; n < files; ++n) {
+    WriteBytes(filesFolder / "sheets" / ("sheet_" + std::to_string(n) + ".bmp"),
+               Noise(bytes, std::hash<std::string_view>{}(name) + n));
+  }
+  WriteBytes(filesFolder / "picture.bmp", Bitmap(16));
+  std::string config = Tag("Name", name);
+  config += Tag("Creator", "The installer's developers");
+  config += Tag("Description", "A fighter of many sprite sheets.");
+  config += Tag("Image", "picture.bmp");
+  config += Tag("Type", "0");
+  config += Tag("Install", "sheets , sprite\\" + std::string(folder));
+  config += Tag("Data", "id: <id>  type: 0  file: sprite\\" + std::string(folder) + "\\sheet_0.bmp");
   WriteBytes(filesFolder / "Config.dat", config);
 }
 

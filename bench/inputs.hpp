@@ -55,6 +55,11 @@ CopyPackage MakeCopyPackage(const std::filesystem::path& filesFolder, std::size_
 // A small fighter package for the whole commands: Config.dat, a picture, and a copy script of one
 // folder line with a few sprite sheets and one file line.
 void MakeItemPackage(const std::filesystem::path& filesFolder);
+// A fighter package whose copy script is one folder line: `files` files of `bytes` bytes of noise, copied
+// into sprite\<folder>. Its name is `name`, its entry one line.
+void MakeFolderItemPackage(const std::filesystem::path& filesFolder, std::string_view name,
+                           std::string_view folder, std::size_t files, std::size_t bytes);
+
 // Puts the table and the ledger into the game folder and takes away what an install of that package
 // copied and its journal, so that the next install is a first one; then settles the disk.
 void PutGame(const std::filesystem::path& gameFolder, std::string_view table, std::string_view ledger);

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
   RegisterProcessCases();
   RegisterFreeIdCases();
   RegisterLedgerCases();
+  RegisterInspectionCases();
   RegisterTableCases();
   RegisterCommandCases();
   RegisterMemoryCases();

@@ -1,7 +1,8 @@
 # The Linux program as a Debian package, made by CPack's DEB generator: `cpack -G DEB` in a build of
 # the `release` preset (scripts/release). The package installs the program as
-# /usr/bin/bnx-items-installer with its icon, a desktop entry that file managers offer for folders, a
-# manual page and the files every Debian package carries.
+# /usr/bin/bnx-items-installer with its icon, a desktop entry that file managers offer for a package's
+# Config.dat (a file type of its own, by its name), a manual page and the files every Debian package
+# carries.
 set(BNX_PACKAGE_NAME bnx-items-installer)
 
 include(GNUInstallDirs)
@@ -23,6 +24,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icon.png
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/32x32/apps RENAME ${BNX_PACKAGE_NAME}.png)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${BNX_PACKAGE_NAME}.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+# Debian's shared-mime-info and desktop-file-utils rebuild their databases from these by dpkg triggers.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${BNX_PACKAGE_NAME}.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${BNX_PACKAGE_NAME})
 

@@ -26,7 +26,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 }  // namespace
 
 std::unique_ptr<FileLock> Win32FileSystem::TryLockFile(const std::string& lockPath) {
-  const std::string path = At(lockPath);
+  const std::string path = WritePlace(lockPath);
   RefuseOutsideConfinement(path);
   FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));

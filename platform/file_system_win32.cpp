@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <set>
 
 #include "core/errors.hpp"
 #include "platform/code_page_win32.hpp"
@@ -55,7 +56,7 @@ DWORD WithRetry(const Win32FileSystem::Retry& retry, const std::function<bool()>
 // Listed in the wide form, so that a name the code page cannot hold is seen as such: it is left out of
 // the listing, as no 8-bit call could reach it, and given to `unheld` with its folder.
 std::vector<std::string> List(const std::string& folder, const char* pattern, bool foldersToo,
-                              std::vector<std::wstring>& unheld) {
+                              std::vector<std::wstring>& unheld, bool hiddenToo = false) {
   std::vector<std::string> names;
   if (folder.empty()) return names;
   const std::wstring wideFolder = FromCodePage(folder);
@@ -74,7 +75,8 @@ std::vector<std::string> List(const std::string& folder, const char* pattern, bo
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
     const DWORD attributes = found.dwFileAttributes;
-    if ((attributes & (kNotVisible | FILE_ATTRIBUTE_DEVICE)) != 0) continue;
+    if ((attributes & (hiddenToo ? FILE_ATTRIBUTE_DEVICE : kNotVisible | FILE_ATTRIBUTE_DEVICE)) != 0)
+      continue;
     if (IsDirectory(attributes) && !foldersToo) continue;
     std::optional<std::string> held = ToCodePage(name);
     if (!held) {
@@ -122,17 +124,74 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
   }
 }
 
+// A name folded as Windows compares names, ignoring case.
+std::wstring Folded(const std::string& name) {
+  std::wstring wide = FromCodePage(name);
+  if (!wide.empty()) ::CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  return wide;
+}
+
+bool IsVisibleEntry(unsigned long attributes) { return Visible(attributes); }
+bool IsVisibleFile(unsigned long attributes) { return Visible(attributes) && !IsDirectory(attributes); }
+bool IsHiddenEntry(unsigned long attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotVisible) != 0;
+}
+
 }  // namespace
 
-bool Win32FileSystem::Exists(const std::string& path) { return Visible(AttributesOf(At(path))); }
+std::optional<std::string> Win32FileSystem::StoreFolder(const std::string& path) {
+  if (!store_) return std::nullopt;
+  std::optional<std::string> place = store_->PlaceFor(path);
+  if (!place) return std::nullopt;
+  const DWORD attributes = AttributesOf(*place);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !IsDirectory(attributes)) return std::nullopt;
+  return place;
+}
+
+unsigned long Win32FileSystem::SeenAttributes(const std::string& path) {
+  const std::string used = At(path);
+  const DWORD attributes = AttributesOf(used);
+  if (attributes != INVALID_FILE_ATTRIBUTES || used != path) return attributes;
+  // A folder that only the store has.
+  if (const std::optional<std::string> folder = StoreFolder(path)) return AttributesOf(*folder);
+  return INVALID_FILE_ATTRIBUTES;
+}
+
+std::string Win32FileSystem::WritePlace(const std::string& path) {
+  const std::string used = At(path);
+  if (used != path || !store_) return used;
+  const std::string folder = FolderOf(path);
+  if (folder == path || AttributesOf(folder) != INVALID_FILE_ATTRIBUTES) return path;
+  if (StoreFolder(folder)) return store_->PlaceFor(path).value_or(path);
+  return path;
+}
+
+std::vector<std::string> Win32FileSystem::ListSeen(const std::string& folder, bool (*keep)(unsigned long),
+                                                   std::vector<std::wstring>& unheld) {
+  const std::optional<std::string> stored = StoreFolder(folder);
+  // Nothing of the folder in the store: the real listing is the view, with the attributes it found.
+  if (!stored) return List(folder, "*", keep != IsVisibleFile, unheld);
+  // Both places' names, each once, then each judged as the game sees it.
+  std::vector<std::string> names = List(folder, "*", true, unheld, true);
+  for (std::string& name : List(*stored, "*", true, unheld, true)) names.push_back(std::move(name));
+  std::set<std::wstring> seen;
+  std::vector<std::string> kept;
+  for (std::string& name : names) {
+    if (!seen.insert(Folded(name)).second) continue;
+    if (keep(SeenAttributes(folder + "\\" + name))) kept.push_back(std::move(name));
+  }
+  return kept;
+}
+
+bool Win32FileSystem::Exists(const std::string& path) { return Visible(SeenAttributes(path)); }
 
 bool Win32FileSystem::IsOrdinaryFile(const std::string& path) {
-  const DWORD attributes = AttributesOf(At(path));
+  const DWORD attributes = SeenAttributes(path);
   return Visible(attributes) && !IsDirectory(attributes) && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
 }
 
 bool Win32FileSystem::IsFileEvenHidden(const std::string& path) {
-  const DWORD attributes = AttributesOf(path);
+  const DWORD attributes = SeenAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !IsDirectory(attributes) &&
          (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
 }
@@ -147,18 +206,18 @@ std::optional<std::uint64_t> Win32FileSystem::FileSize(const std::string& path) 
 }
 
 bool Win32FileSystem::IsFolder(const std::string& path) {
-  const DWORD attributes = AttributesOf(path);
+  const DWORD attributes = SeenAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && IsDirectory(attributes);
 }
 
 std::vector<std::string> Win32FileSystem::ListEntries(const std::string& folder) {
-  return List(folder, "*", true, unheld_);
+  return ListSeen(folder, IsVisibleEntry, unheld_);
 }
 
 std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) {
   // A file that could not be copied would leave the item incomplete: the listing fails instead.
   std::vector<std::wstring> unheld;
-  std::vector<std::string> names = List(folder, "*.*", false, unheld);
+  std::vector<std::string> names = ListSeen(folder, IsVisibleFile, unheld);
   if (!unheld.empty()) {
     throw RuntimeError("Cannot list the folder '" + folder + "': the name of the file '" +
                        ToCodePageMarked(unheld.front()) +
@@ -167,7 +226,8 @@ std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) {
   return names;
 }
 
-void Win32FileSystem::CreateFolder(const std::string& path) {
+void Win32FileSystem::CreateFolder(const std::string& folder) {
+  const std::string path = WritePlace(folder);
   RefuseOutsideConfinement(path);
   if (!::CreateDirectoryA(path.c_str(), nullptr))
     FailWith("Cannot create the folder", path, ::GetLastError());
@@ -175,7 +235,7 @@ void Win32FileSystem::CreateFolder(const std::string& path) {
 
 void Win32FileSystem::CopyFile(const std::string& fromPath, const std::string& toPath) {
   const std::string from = At(fromPath);
-  const std::string to = At(toPath);
+  const std::string to = WritePlace(toPath);
   RefuseOutsideConfinement(to);
   RefuseReadOnly(to, AttributesOf(to));
   const DWORD error = WithRetry(retry_, [&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
@@ -236,8 +296,10 @@ void Win32FileSystem::DeleteFile(const std::string& deletePath) {
   }
 }
 
-bool Win32FileSystem::RemoveFolder(const std::string& path) {
-  RefuseOutsideConfinement(path);
+namespace {
+
+// Removes one place of a folder: true when it was removed, false when it holds anything or is not there.
+bool RemoveEmptyFolder(const std::string& path) {
   if (::RemoveDirectoryA(path.c_str())) return true;
   const DWORD error = ::GetLastError();
   if (error == ERROR_DIR_NOT_EMPTY || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -246,7 +308,25 @@ bool Win32FileSystem::RemoveFolder(const std::string& path) {
   FailWith("Cannot remove the folder", path, error);
 }
 
-void Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
+}  // namespace
+
+bool Win32FileSystem::RemoveFolder(const std::string& path) {
+  RefuseOutsideConfinement(path);
+  // The game's folder is gone only once it is gone from both places; the store's part goes first, so
+  // that a real folder that still holds anything keeps the view as it was.
+  bool removed = false;
+  if (const std::optional<std::string> stored = StoreFolder(path)) {
+    RefuseOutsideConfinement(*stored);
+    if (!RemoveEmptyFolder(*stored)) return false;
+    removed = true;
+  }
+  if (RemoveEmptyFolder(path)) return true;
+  return removed && AttributesOf(path) == INVALID_FILE_ATTRIBUTES;
+}
+
+void Win32FileSystem::MoveFile(const std::string& fromPath, const std::string& toPath) {
+  const std::string from = At(fromPath);
+  const std::string to = WritePlace(toPath);
   RefuseOutsideConfinement(from);
   RefuseOutsideConfinement(to);
   const DWORD error = WithRetry(retry_, [&] {
@@ -255,7 +335,11 @@ void Win32FileSystem::MoveFile(const std::string& from, const std::string& to) {
   if (error != ERROR_SUCCESS) FailWith("Cannot move the file '" + from + "' to", to, error);
 }
 
-void Win32FileSystem::MoveFolder(const std::string& from, const std::string& to) {
+void Win32FileSystem::MoveFolder(const std::string& fromPath, const std::string& toPath) {
+  // A folder that only the store has is moved there.
+  const std::string from =
+      AttributesOf(fromPath) == INVALID_FILE_ATTRIBUTES ? StoreFolder(fromPath).value_or(fromPath) : fromPath;
+  const std::string to = WritePlace(toPath);
   RefuseOutsideConfinement(from);
   RefuseOutsideConfinement(to);
   const DWORD error =
@@ -327,7 +411,7 @@ class Win32PreparedWrite final : public PreparedWrite {
 
 std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& writePath,
                                                              std::vector<std::string_view> pieces) {
-  const std::string path = At(writePath);
+  const std::string path = WritePlace(writePath);
   RefuseOutsideConfinement(path);
   const DWORD oldAttributes = AttributesOf(path);
   RefuseReadOnly(path, oldAttributes);
@@ -368,6 +452,10 @@ void Win32FileSystem::WriteFile(const std::string& path, std::string_view bytes)
 }
 
 std::vector<std::string> Win32FileSystem::ListHidden(const std::string& folder) {
+  if (StoreFolder(folder)) {
+    std::vector<std::wstring> unheld;
+    return ListSeen(folder, IsHiddenEntry, unheld);
+  }
   std::vector<std::string> names;
   if (folder.empty()) return names;
   const std::string search = folder + (IsSeparator(folder.back()) ? "" : "\\") + "*";

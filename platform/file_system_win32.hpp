@@ -12,6 +12,11 @@ namespace bnx {
 // The installer's paths on Windows, through the 8-bit "A" functions, so that paths stay in the system
 // code page exactly as the core holds them. Names are matched as Windows matches them (ignoring case);
 // entries with the hidden or system attribute are left out of presence tests and listings.
+//
+// With a VirtualStore every call sees the one view that the game run as the player sees: a file that
+// the store keeps a copy of is that copy (its bytes and its attributes), a folder is there when it is
+// there in either place, and a listing holds the entries of both. A new file goes into the real folder
+// when it is there, else into the store's.
 class Win32FileSystem final : public FileSystem {
  public:
   // How a replace that another program blocks for a moment (a virus scanner opening the new file, an
@@ -79,6 +84,17 @@ class Win32FileSystem final : public FileSystem {
  private:
   // The path where the file at `path` is read and written.
   std::string At(const std::string& path) { return store_ ? store_->Map(path) : path; }
+  // Where a write of the file at `path` goes: the store's copy when there is one; else the real place
+  // when its folder is there or the store has no such folder either; else the store's place.
+  std::string WritePlace(const std::string& path);
+  // The store's folder at `path`, when it holds one there.
+  std::optional<std::string> StoreFolder(const std::string& path);
+  // The attributes of what the game sees at `path` (see the class), or INVALID_FILE_ATTRIBUTES.
+  unsigned long SeenAttributes(const std::string& path);
+  // The names of `folder` in the game's view whose attributes `keep` accepts; names the code page cannot
+  // hold go to `unheld`.
+  std::vector<std::string> ListSeen(const std::string& folder, bool (*keep)(unsigned long attributes),
+                                    std::vector<std::wstring>& unheld);
   // Why `path` (as mapped) may not be written under ConfineWritesTo; none when it may.
   std::optional<std::string> OutsideConfinement(const std::string& path);
   // Raises RuntimeError with OutsideConfinement's text.

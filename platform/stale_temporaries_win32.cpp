@@ -41,7 +41,9 @@ std::optional<unsigned long> Win32TemporaryWriter(const std::string& name) {
   return std::stoul(std::string(tail.substr(0, dash)));
 }
 
-void Win32FileSystem::RemoveStaleTemporaries(const std::string& folder) {
+namespace {
+
+void RemoveStaleIn(const std::string& folder) {
   if (folder.empty()) return;
   const std::string prefix = folder + (folder.back() == '\\' || folder.back() == '/' ? "" : "\\");
   std::vector<std::string> stale;
@@ -60,6 +62,14 @@ void Win32FileSystem::RemoveStaleTemporaries(const std::string& folder) {
     ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileA(path.c_str());
   }
+}
+
+}  // namespace
+
+void Win32FileSystem::RemoveStaleTemporaries(const std::string& folder) {
+  RemoveStaleIn(folder);
+  // The writes of the files that the VirtualStore holds left theirs beside those copies.
+  if (const std::optional<std::string> place = VirtualStorePlaceFor(folder)) RemoveStaleIn(*place);
 }
 
 }  // namespace bnx

@@ -58,7 +58,7 @@ void Win32FileSystem::RefuseOutsideConfinement(const std::string& path) {
 }
 
 WriteAccess Win32FileSystem::CheckWriteAccess(const std::string& corePath) {
-  const std::string path = At(corePath);
+  const std::string path = WritePlace(corePath);
   if (std::optional<std::string> refusal = OutsideConfinement(path)) {
     return {WriteAccess::Kind::kRefused, *refusal};
   }

@@ -15,6 +15,8 @@ CASES = {
     "table_insert": ("Data.txt of 100,000 lines", "sed -i", 1.0),
     "table_remove": ("the same table, a record of 3 lines", "grep -vxF + mv", 1.0),
     "installed_check": ("ledger of 10,000 records", "grep -cxF", 1.5),
+    "list_items": ("--list: 10,000 records, 100 journaled items, in process", "grep -cF", 1.5),
+    "verify_items": ("--verify --all: 100 items of 30 files of 16 KB, in process", "xargs xxhsum -H2", 1.2),
     "whole_install": ("100,000-line table, 10,000-record ledger", "durable floor", 1.3),
     "whole_uninstall": ("100,000-line table, 10,000-record ledger", "durable floor", 1.3),
     "cli_install": ("Install --install, process, the same files", "durable floor", 1.5),

@@ -35,4 +35,13 @@ std::unique_ptr<FileLock> LockGameFolder(Session& session, const std::string& ga
   return lock;
 }
 
+ReadLock LockForReading(FileSystem& fs, const std::string& gameFolder, std::chrono::milliseconds patience) {
+  ReadLock read;
+  const std::string path = LockPath(gameFolder);
+  if (!fs.IsFileEvenHidden(path)) return read;
+  read.lock = WaitForLock(fs, path, patience);
+  read.busy = read.lock == nullptr;
+  return read;
+}
+
 }  // namespace bnx

@@ -29,4 +29,13 @@ std::unique_ptr<FileLock> WaitForLock(FileSystem& fs, const std::string& path,
 // during their writes left in the Data folder.
 std::unique_ptr<FileLock> LockGameFolder(Session& session, const std::string& gameFolder);
 
+// The lock for a command that only reads the game folder: taken, waiting up to `patience`, only where
+// the lock file is already there, since making it would be a write; a folder without it has never had a
+// command of this installer at work. `busy` when another installer keeps it for longer than that.
+struct ReadLock {
+  bool busy = false;
+  std::unique_ptr<FileLock> lock;  // none where there is no lock file
+};
+ReadLock LockForReading(FileSystem& fs, const std::string& gameFolder, std::chrono::milliseconds patience);
+
 }  // namespace bnx

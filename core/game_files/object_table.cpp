@@ -146,6 +146,12 @@ std::optional<int> FindFreeId(const LineRange& lines, int itemType) {
   return taken.Lowest(itemType);
 }
 
+std::optional<int> IdOfLine(std::string_view line) {
+  const std::optional<int> number = FirstNumber(line);
+  if (number && *number > kHighestId) return std::nullopt;
+  return number;
+}
+
 std::string MakeEntry(std::string_view entryTemplate, int id) {
   return ReplaceAll(entryTemplate, kPlaceholder, std::to_string(id));
 }

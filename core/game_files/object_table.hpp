@@ -41,6 +41,9 @@ LineRange TableLines(std::string_view table);
 // without one has none, and a number above 32767 cannot be an id.
 std::optional<int> FindFreeId(const LineRange& lines, int itemType);
 
+// The id of a table line: its first number, when that is at most 32767.
+std::optional<int> IdOfLine(std::string_view line);
+
 // The entry template with every "<id>" replaced by the id in decimal.
 std::string MakeEntry(std::string_view entryTemplate, int id);
 

@@ -27,6 +27,22 @@ JournalEntry* HeirOf(std::vector<JournalEntry>& entries, const JournalEntry& ent
 
 }  // namespace
 
+FileRestore PlannedFate(const JournalEntry& entry, std::size_t index, std::vector<JournalEntry>& others,
+                        const std::optional<Digest>& now) {
+  const JournalFile& file = entry.files[index];
+  FileRestore fate;
+  fate.index = index;
+  if (now && file.written && *now == *file.written) {
+    fate.action = file.RestoresFile() ? FileRestore::Action::kPutBack : FileRestore::Action::kDelete;
+  } else if (const JournalEntry* heir = HeirOf(others, entry, file)) {
+    fate.action = FileRestore::Action::kHandOver;
+    fate.heir = heir->name;
+  } else if (now) {
+    fate.action = FileRestore::Action::kKeep;
+  }
+  return fate;
+}
+
 std::optional<JournalUninstall> JournalUninstall::For(Journal& journal, const std::string& name,
                                                       const std::vector<std::string>& recorded) {
   std::optional<JournalEntry> entry;
@@ -47,18 +63,10 @@ void JournalUninstall::Stage() {
   const std::string key = DigestText(DigestOf(entry_.name));
   for (std::size_t i = 0; i < entry_.files.size(); ++i) {
     JournalFile& file = entry_.files[i];
-    FileRestore fate;
-    fate.index = i;
-    const std::optional<Digest> now = fs.DigestFile(InGame(journal_->GameFolder(), file.path));
-    if (now && file.written && *now == *file.written) {
-      fate.action = file.RestoresFile() ? FileRestore::Action::kPutBack : FileRestore::Action::kDelete;
+    FileRestore fate =
+        PlannedFate(entry_, i, others, fs.DigestFile(InGame(journal_->GameFolder(), file.path)));
+    if (fate.action == FileRestore::Action::kPutBack || fate.action == FileRestore::Action::kDelete)
       file.trash = key + "-" + std::to_string(i);
-    } else if (const JournalEntry* heir = HeirOf(others, entry_, file)) {
-      fate.action = FileRestore::Action::kHandOver;
-      fate.heir = heir->name;
-    } else if (now) {
-      fate.action = FileRestore::Action::kKeep;
-    }
     fates_.push_back(std::move(fate));
   }
   MoveWholeFolders();
@@ -74,6 +82,13 @@ void JournalUninstall::Stage() {
       // Gone with its folder, or not moved at all.
       if (file.trash.empty() || file.trash.find('\\') != std::string::npos) continue;
       const std::string path = InGame(journal_->GameFolder(), file.path);
+      // A file the game reads from Windows' VirtualStore gets its original back in that copy: moving the
+      // copy away would show the file beneath it, which the original would then overwrite.
+      if (fate.action == FileRestore::Action::kPutBack && fs.CopyInUse(path)) {
+        fs.CopyFile(path, TrashPath(*journal_, file.trash));
+        fs.CopyFile(BackupPath(journal_->GameFolder(), *file.OriginalBackup()), path);
+        continue;
+      }
       fs.MoveFile(path, TrashPath(*journal_, file.trash));
       if (fate.action == FileRestore::Action::kPutBack) {
         fs.CopyFile(BackupPath(journal_->GameFolder(), *file.OriginalBackup()), path);

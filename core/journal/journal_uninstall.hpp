@@ -19,6 +19,12 @@ struct FileRestore {
   std::string heir;       // kHandOver: the item whose entry takes the file's history over
 };
 
+// What an uninstall of the item in `entry` does with its file `index`, which now holds bytes of the
+// digest `now` (none when no file is there): `others` are the journal's entries, of which a later item
+// may have taken the file over.
+FileRestore PlannedFate(const JournalEntry& entry, std::size_t index, std::vector<JournalEntry>& others,
+                        const std::optional<Digest>& now);
+
 // The uninstall of an item whose journal entry matches its ledger record.
 class JournalUninstall {
  public:

@@ -14,6 +14,8 @@ int ExitCodeOf(Verdict verdict, bool leftChanged) {
       return kExitNotApplicable;
     case Verdict::kBusy:
       return kExitBusy;
+    case Verdict::kNotWhole:
+      return kExitNotWhole;
     case Verdict::kCancelled:
       return leftChanged ? kExitFailedChanged : kExitCancelled;
     case Verdict::kFailed:

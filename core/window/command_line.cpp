@@ -13,6 +13,24 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// The folder that holds the package folder Files, for a --package value that names the package's own
+// Config.dat ("DIR/Files/Config.dat", as a file manager opens it): DIR. Any other value is the folder.
+std::string PackageFolderOf(const std::string& value) {
+  const auto cut = [](std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos
+               ? std::pair{std::string_view(), path}
+               : std::pair{path.substr(0, separator), path.substr(separator + 1)};
+  };
+  const auto [files, config] = cut(value);
+  if (Lower(config) != "config.dat" || files.empty()) return value;
+  const auto [package, filesName] = cut(files);
+  if (Lower(filesName) != "files") return value;
+  // "Files/Config.dat" given from inside the package's folder: that folder.
+  if (package.empty()) return files.size() == filesName.size() ? "." : std::string(files.substr(0, 1));
+  return std::string(package);
+}
+
 // An argument as a name and, when written "name=value", its value; slash forms become their "--" names.
 struct Argument {
   std::string name;
@@ -42,6 +60,8 @@ std::optional<CommandKind> CommandNamed(const std::string& name) {
   if (name == "plan") return CommandKind::kPlan;
   if (name == "install") return CommandKind::kInstall;
   if (name == "uninstall") return CommandKind::kUninstall;
+  if (name == "list") return CommandKind::kList;
+  if (name == "verify") return CommandKind::kVerify;
   if (name == "help") return CommandKind::kHelp;
   if (name == "version") return CommandKind::kVersion;
   return std::nullopt;
@@ -75,12 +95,16 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
         return Refuse("'" + text + "' needs a " + (name == "log" || name == "result" ? "file" : "folder") +
                       " after it");
       }
-      slot = std::move(value);
+      slot = name == "package" ? PackageFolderOf(*value) : std::move(*value);
       continue;
     }
     if (argument->value) return Refuse("'" + text + "' takes no value");
     if (name == "quiet") {
       request.quiet = true;
+      continue;
+    }
+    if (name == "all") {
+      request.all = true;
       continue;
     }
     const std::optional<CommandKind> kind = CommandNamed(name);
@@ -94,6 +118,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
   }
   if (help) {
     request.kind = CommandKind::kHelp;
+  } else if (request.all && command != CommandKind::kVerify) {
+    return Refuse("'--all' goes with --verify alone");
   } else if (!command && request.packageFolder && !request.gameFolder && !request.logFile && !request.quiet &&
              !request.resultFile && !request.virtualStore) {
     request.kind = CommandKind::kWindow;
@@ -108,11 +134,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool s
 std::string UsageText(bool slashForms) {
   std::string text =
       "Usage: Install [--game DIR] (--check | --plan | --install | --uninstall) [--log FILE] [--quiet]\n"
+      "       Install [--game DIR] (--list | --verify [--all]) [--log FILE] [--quiet]\n"
       "       Install --help | --version\n"
       "       (each form also with --package DIR; Install --package DIR alone opens the window)\n";
   if (slashForms) {
     text +=
-        "       (also /check, /plan, /install, /uninstall, /game=DIR, /log=FILE, /package=DIR, /quiet, /?)\n";
+        "       (also /check, /plan, /install, /uninstall, /list, /verify, /all, /game=DIR, /log=FILE,\n"
+        "        /package=DIR, /quiet, /?)\n";
   }
   return text;
 }
@@ -127,6 +155,13 @@ std::string HelpText(bool slashForms) {
          "  --plan         print what an install would change, changing nothing\n"
          "  --install      install the item\n"
          "  --uninstall    uninstall the item\n"
+         "  --list         print every item the game folder's ledger records, one finding a line: its\n"
+         "                 entry, its place in Data\\Data.txt, and the folders and files its install made\n"
+         "                 as this installer's journal knows them; changes nothing\n"
+         "  --verify       check that the files the item installed are as it wrote them, the backups of\n"
+         "                 the files it replaced whole, its entry and record there, and say what an\n"
+         "                 uninstall would do with each; repairs nothing\n"
+         "  --all          with --verify: every item this installer's journal knows\n"
          "  --game DIR     the game folder; without it, the remembered one, else the one found in the\n"
          "                 game's default installation folder (the remembered folder is never changed)\n"
          "  --package DIR  the package in DIR/Files, in the place of the one beside this program\n"
@@ -140,14 +175,15 @@ std::string HelpText(bool slashForms) {
          "  --version      show the program's version\n"
          "\n"
          "Exit codes:\n"
-         "  0  done (--check: no error found)\n"
+         "  0  done (--check: no error found; --verify: everything whole)\n"
          "  1  the arguments are wrong; nothing was changed\n"
          "  2  the package is faulty\n"
          "  3  no game folder; or the item is not installed, or already installed\n"
          "  4  another installer is at work on the game folder\n"
          "  5  the command failed and the game folder is as it was\n"
          "  6  the command failed and the game folder could not be put back entirely\n"
-         "  7  the command was cancelled (Ctrl+C) and the game folder is as it was\n";
+         "  7  --verify: a file, backup, table entry or record of an item is changed or missing\n"
+         "  8  the command was cancelled (Ctrl+C) and the game folder is as it was\n";
 }
 
 }  // namespace bnx

@@ -8,7 +8,7 @@
 namespace bnx {
 
 // kWindow: the window, on the package that --package names.
-enum class CommandKind { kCheck, kPlan, kInstall, kUninstall, kHelp, kVersion, kWindow };
+enum class CommandKind { kCheck, kPlan, kInstall, kUninstall, kList, kVerify, kHelp, kVersion, kWindow };
 
 struct CommandRequest {
   CommandKind kind = CommandKind::kHelp;
@@ -18,6 +18,7 @@ struct CommandRequest {
   std::optional<std::string> resultFile;     // --result FILE: the messages, for the window
   std::optional<std::string> virtualStore;   // --virtual-store DIR: the player's VirtualStore
   bool quiet = false;                        // nothing on standard output
+  bool all = false;                          // --verify --all: every item the journal knows
 };
 
 // The request, or why the arguments make none.
@@ -26,12 +27,13 @@ struct ParsedArguments {
   std::string error;
 };
 
-// Reads the arguments after the program's name: "--check", "--plan", "--install", "--uninstall" (one of
-// them), "--game DIR" or "--game=DIR", "--log FILE" or "--log=FILE", "--quiet"; or "--help" or
-// "--version". "--package DIR" names the folder that holds the package folder Files, in the place of
-// the program's own; given alone it asks for the window on that package. With `slashForms` (Windows)
-// also "/check", "/plan", "/install", "/uninstall", "/game=DIR", "/game DIR", "/log=FILE", "/log FILE",
-// "/package=DIR", "/package DIR", "/quiet" and "/?", in any case.
+// Reads the arguments after the program's name: "--check", "--plan", "--install", "--uninstall", "--list",
+// "--verify" (one of them), "--all" (with --verify alone), "--game DIR" or "--game=DIR", "--log FILE" or
+// "--log=FILE", "--quiet"; or "--help" or "--version". "--package DIR" names the folder that holds the
+// package folder Files, in the place of the program's own; given alone it asks for the window on that
+// package. With `slashForms` (Windows) also "/check", "/plan", "/install", "/uninstall", "/list",
+// "/verify", "/all", "/game=DIR", "/game DIR", "/log=FILE", "/log FILE", "/package=DIR", "/package DIR",
+// "/quiet" and "/?", in any case.
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments, bool slashForms);
 
 // The two lines of the interface, for a usage error.

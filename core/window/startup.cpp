@@ -37,6 +37,14 @@ void SetPackagePaths(Session& session, const std::string& programFolder) {
   session.configPath = session.filesPath + "\\Config.dat";
 }
 
+std::string ReadItemName(Session& session, const std::string& programFolder) {
+  SetPackagePaths(session, programFolder);
+  if (!session.fs.IsOrdinaryFile(session.configPath)) {
+    ShowErrorAndEnd(session, "The configuration file 'config.dat' does not exist", Verdict::kPackageFault);
+  }
+  return GetConfig(session, "Name");
+}
+
 void RunStartup(Session& session, const std::string& programFolder) {
   WindowOps& window = session.window;
   for (LinkLabel label : {LinkLabel::kCredit, LinkLabel::kAbout, LinkLabel::kEmail, LinkLabel::kWebsite}) {
@@ -51,12 +59,7 @@ void RunStartup(Session& session, const std::string& programFolder) {
   // An install or uninstall cut short in the game folder is put back before anything is shown of it.
   RecoverAtStart(session, window.Path());
 
-  SetPackagePaths(session, programFolder);
-  if (!session.fs.IsOrdinaryFile(session.configPath)) {
-    ShowErrorAndEnd(session, "The configuration file 'config.dat' does not exist", Verdict::kPackageFault);
-  }
-
-  window.SetName(GetConfig(session, "Name"));
+  window.SetName(ReadItemName(session, programFolder));
   window.SetCreator("By " + GetConfig(session, "Creator"));
   window.SetDescription(GetConfig(session, "Description"));
   ShowPicture(session);

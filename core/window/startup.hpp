@@ -15,4 +15,9 @@ void RunStartup(Session& session, const std::string& programFolder);
 // Step 4 of the start-up sequence: the package folder "Files" below `programFolder` and its Config.dat.
 void SetPackagePaths(Session& session, const std::string& programFolder);
 
+// The name of the package's item, read as the start-up sequence reads it (the package paths set first):
+// a missing Config.dat or Name ends the program with the start-up's message, a value that cannot be
+// read raises RuntimeError.
+std::string ReadItemName(Session& session, const std::string& programFolder);
+
 }  // namespace bnx

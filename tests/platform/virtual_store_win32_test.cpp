@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "core/digest.hpp"
+#include "core/errors.hpp"
 #include "core/file_system.hpp"
 #include "platform/file_system_win32.hpp"
 #include "platform/windows_api.hpp"
@@ -109,6 +115,229 @@ TEST(VirtualStoreOfThisPlayer, MapsBelowTheRealProgramFilesFolderWithTheStoreOfL
   ::SetEnvironmentVariableA("LOCALAPPDATA", hadPrevious != 0 ? previous : nullptr);
   EXPECT_EQ(read, kStoredTable);
   EXPECT_EQ(copy, appData.str() + "\\" + stored);
+}
+
+// A game folder below a protected folder and the player's VirtualStore beside it, as the game run as
+// the player left them: the table in both places, the ledger only in the store (an older installer's,
+// run as the player), a file in both and one in each, a folder only the store has, and a hidden file
+// only the store has.
+struct SplitGame {
+  TempFolder root, copies;
+  Win32FileSystem fs;
+
+  SplitGame() {
+    root.Write("Protected/Game/Data/Data.txt", kRealTable);
+    root.Write("Protected/Game/sprite/both.dat", "real both");
+    root.Write("Protected/Game/sprite/real.dat", "real only");
+    copies.Write(Store("Data/Data.txt"), kStoredTable);
+    copies.Write(Store("Data/InstalledItems.txt"), "older record");
+    copies.Write(Store("Data/hidden.txt"), "hidden");
+    ::SetFileAttributesA((copies.str() + "\\" + Store("Data\\hidden.txt")).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    copies.Write(Store("sprite/both.dat"), "stored both");
+    copies.Write(Store("sprite/stored.dat"), "stored only");
+    copies.Write(Store("bg/only.dat"), "in a stored folder");
+    fs.UseVirtualStore(VirtualStore({root.str() + "\\Protected"}, copies.str() + "\\Store"));
+  }
+
+  // Below the store's folder of the game.
+  std::string Store(std::string below) const {
+    std::replace(below.begin(), below.end(), '/', '\\');
+    return "Store" + root.str().substr(2) + "\\Protected\\Game\\" + below;
+  }
+  std::string G(const std::string& below) const { return root.str() + "\\Protected\\Game\\" + below; }
+  // What each place holds at `below`: "real|stored", "-" for nothing, "dir" for a folder.
+  std::string Places(const std::string& below) const {
+    auto at = [](const std::filesystem::path& path) -> std::string {
+      if (std::filesystem::is_directory(path)) return "dir";
+      return std::filesystem::exists(path) ? testing::ReadBytes(path) : "-";
+    };
+    return at(root.path() / "Protected/Game" / below) + "|" + at(copies.path() / Store(below));
+  }
+};
+
+std::string Text(bool value) { return value ? "true" : "false"; }
+std::string Names(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
+  return text;
+}
+
+struct ViewCase {
+  const char* call;
+  std::function<std::string(SplitGame&)> run;  // makes the call, tells what it gave and did
+  std::string seen;
+};
+
+TEST(VirtualStoreView, EveryFileSystemCallSeesTheGamesOneView) {
+  const ViewCase cases[] = {
+      {"Exists, a file only the store has",
+       [](SplitGame& g) { return Text(g.fs.Exists(g.G("Data\\InstalledItems.txt"))); }, "true"},
+      {"IsOrdinaryFile, a file only the store has",
+       [](SplitGame& g) { return Text(g.fs.IsOrdinaryFile(g.G("Data\\InstalledItems.txt"))); }, "true"},
+      {"IsFileEvenHidden, the ledger only the store has",
+       [](SplitGame& g) { return Text(g.fs.IsFileEvenHidden(g.G("Data\\InstalledItems.txt"))); }, "true"},
+      {"IsFileEvenHidden, a hidden file only the store has",
+       [](SplitGame& g) { return Text(g.fs.IsFileEvenHidden(g.G("Data\\hidden.txt"))); }, "true"},
+      {"Exists, a hidden file only the store has",
+       [](SplitGame& g) { return Text(g.fs.Exists(g.G("Data\\hidden.txt"))); }, "false"},
+      {"IsFolder, a folder only the store has", [](SplitGame& g) { return Text(g.fs.IsFolder(g.G("bg"))); },
+       "true"},
+      {"Exists, a folder only the store has", [](SplitGame& g) { return Text(g.fs.Exists(g.G("bg"))); },
+       "true"},
+      {"IsOrdinaryFile, a folder only the store has",
+       [](SplitGame& g) { return Text(g.fs.IsOrdinaryFile(g.G("bg"))); }, "false"},
+      {"ListEntries, the game folder", [](SplitGame& g) { return Names(g.fs.ListEntries(g.G(""))); },
+       "Data,bg,sprite"},
+      {"ListEntries, a folder in both places",
+       [](SplitGame& g) { return Names(g.fs.ListEntries(g.G("sprite"))); }, "both.dat,real.dat,stored.dat"},
+      {"ListFiles, a folder in both places", [](SplitGame& g) { return Names(g.fs.ListFiles(g.G("Data"))); },
+       "Data.txt,InstalledItems.txt"},
+      {"ListFiles, a folder only the store has",
+       [](SplitGame& g) { return Names(g.fs.ListFiles(g.G("bg"))); }, "only.dat"},
+      {"ListHidden, a folder in both places",
+       [](SplitGame& g) { return Names(g.fs.ListHidden(g.G("Data"))); }, "hidden.txt"},
+      {"ReadFile, a file in both places", [](SplitGame& g) { return g.fs.ReadFile(g.G("sprite\\both.dat")); },
+       "stored both"},
+      {"ViewFile, a file only the store has",
+       [](SplitGame& g) { return std::string(g.fs.ViewFile(g.G("Data\\InstalledItems.txt"))->Bytes()); },
+       "older record"},
+      {"DigestFile, a file in both places",
+       [](SplitGame& g) { return Text(g.fs.DigestFile(g.G("sprite\\both.dat")) == DigestOf("stored both")); },
+       "true"},
+      {"CopyInUse, a file in both places",
+       [](SplitGame& g) {
+         return Text(g.fs.CopyInUse(g.G("sprite\\both.dat")) ==
+                     g.copies.str() + "\\" + g.Store("sprite\\both.dat"));
+       },
+       "true"},
+      {"CopyFile, from the store's copy into the real folder",
+       [](SplitGame& g) {
+         g.fs.CopyFile(g.G("sprite\\both.dat"), g.G("sprite\\new.dat"));
+         return g.Places("sprite/new.dat");
+       },
+       "stored both|-"},
+      {"CopyFile, into a folder only the store has",
+       [](SplitGame& g) {
+         g.fs.CopyFile(g.G("sprite\\real.dat"), g.G("bg\\new.dat"));
+         return g.Places("bg/new.dat");
+       },
+       "-|real only"},
+      {"CopyFileDurably, over a file in both places",
+       [](SplitGame& g) {
+         g.fs.CopyFileDurably(g.G("sprite\\real.dat"), g.G("sprite\\both.dat"));
+         return g.Places("sprite/both.dat");
+       },
+       "real both|real only"},
+      {"CopyFilesWithDigests, into a folder only the store has",
+       [](SplitGame& g) {
+         g.fs.CopyFilesWithDigests(g.G("sprite"), {"real.dat", "stored.dat"}, g.G("bg"));
+         return g.Places("bg/real.dat") + " " + g.Places("bg/stored.dat");
+       },
+       "-|real only -|stored only"},
+      {"CreateFolder, in a folder only the store has",
+       [](SplitGame& g) {
+         g.fs.CreateFolder(g.G("bg\\sub"));
+         return g.Places("bg/sub") + " " + Text(g.fs.IsFolder(g.G("bg\\sub")));
+       },
+       "-|dir true"},
+      {"CreateFolder, in a real folder",
+       [](SplitGame& g) {
+         g.fs.CreateFolder(g.G("sprite\\sub"));
+         return g.Places("sprite/sub");
+       },
+       "dir|-"},
+      {"DeleteFile, a file in both places: its copy, the real one is left",
+       [](SplitGame& g) {
+         g.fs.DeleteFile(g.G("sprite\\both.dat"));
+         return g.Places("sprite/both.dat");
+       },
+       "real both|-"},
+      {"RemoveFolder, a folder only the store has, still holding a file",
+       [](SplitGame& g) {
+         const bool removed = g.fs.RemoveFolder(g.G("bg"));
+         return Text(removed) + " " + g.Places("bg");
+       },
+       "false -|dir"},
+      {"RemoveFolder, a folder only the store has, emptied",
+       [](SplitGame& g) {
+         g.fs.DeleteFile(g.G("bg\\only.dat"));
+         const bool removed = g.fs.RemoveFolder(g.G("bg"));
+         return Text(removed) + " " + g.Places("bg") + " " + Text(g.fs.IsFolder(g.G("bg")));
+       },
+       "true -|- false"},
+      {"MoveFile, a file in both places: its copy",
+       [](SplitGame& g) {
+         g.fs.MoveFile(g.G("sprite\\both.dat"), g.G("bg\\moved.dat"));
+         return g.Places("sprite/both.dat") + " " + g.Places("bg/moved.dat");
+       },
+       "real both|- -|stored both"},
+      {"MoveFolder, a folder only the store has",
+       [](SplitGame& g) {
+         g.fs.MoveFolder(g.G("bg"), g.G("Data\\bg.trash"));
+         return g.Places("bg") + " " + g.Places("Data/bg.trash/only.dat");
+       },
+       "-|- in a stored folder|-"},
+      {"WriteFile, the ledger only the store has",
+       [](SplitGame& g) {
+         g.fs.WriteFile(g.G("Data\\InstalledItems.txt"), "new record");
+         return g.Places("Data/InstalledItems.txt");
+       },
+       "-|new record"},
+      {"PrepareWrite, in a folder only the store has",
+       [](SplitGame& g) {
+         g.fs.PrepareWrite(g.G("bg\\w.txt"), {"a", "b"})->Commit();
+         return g.Places("bg/w.txt");
+       },
+       "-|ab"},
+      {"ProbeWrite, in a folder only the store has: nothing stays",
+       [](SplitGame& g) {
+         g.fs.ProbeWrite(g.G("bg\\w.txt"));
+         return Names(g.fs.ListEntries(g.G("bg")));
+       },
+       "only.dat"},
+      {"CheckWriteAccess, the ledger only the store has",
+       [](SplitGame& g) {
+         return Text(g.fs.CheckWriteAccess(g.G("Data\\InstalledItems.txt")).kind ==
+                     WriteAccess::Kind::kAllowed);
+       },
+       "true"},
+      {"RemoveStaleTemporaries, beside the store's copies",
+       [](SplitGame& g) {
+         g.copies.Write(g.Store("Data/Data.txt.bnx-4000000000-1"), "stale");
+         g.fs.RemoveStaleTemporaries(g.G("Data"));
+         return g.Places("Data/Data.txt.bnx-4000000000-1");
+       },
+       "-|-"},
+      {"TryLockFile, the lock only the store has",
+       [](SplitGame& g) {
+         g.copies.Write(g.Store("Data/InstalledItems.lock"), "");
+         const auto held = g.fs.TryLockFile(g.G("Data\\InstalledItems.lock"));
+         return Text(held != nullptr) + " " +
+                Text(Win32FileSystem().TryLockFile(g.copies.str() + "\\" +
+                                                   g.Store("Data\\InstalledItems.lock")) == nullptr);
+       },
+       "true true"},
+      {"TryLockFile, in a Data folder only the store has",
+       [](SplitGame& g) {
+         g.copies.MakeFolder(g.Store("bg/Data"));
+         const auto held = g.fs.TryLockFile(g.G("bg\\Data\\InstalledItems.lock"));
+         return Text(held != nullptr) + " " + g.Places("bg/Data/InstalledItems.lock");
+       },
+       "true -|"},
+      {"LiesInside, a file in both places",
+       [](SplitGame& g) { return Text(g.fs.LiesInside(g.G("sprite\\both.dat"), g.G(""))); }, "true"},
+  };
+  for (const ViewCase& c : cases) {
+    SplitGame game;
+    std::string seen;
+    try {
+      seen = c.run(game);
+    } catch (const RuntimeError& error) {
+      seen = std::string("error: ") + error.what();
+    }
+    EXPECT_EQ(seen, c.seen) << c.call;
+  }
 }
 
 }  // namespace

@@ -91,5 +91,33 @@ TEST(Win32CommandLine, Install_WritesWhatThePlanListed) {
   EXPECT_NE(f.game.Read("Data/Data.txt").find("id: 3 file: data\\tora.dat\r\n"), std::string::npos);
 }
 
+TEST(Win32CommandLine, ListAndVerify_OnAnItemEditedAfterItsInstall) {
+  CliFixture f;
+  std::filesystem::remove(f.program.path() / "Files" / "tora" / "tora.sound");
+  ASSERT_EQ(RunProgram(f, "--install --game " + Quoted(f.game.str())).code, 0u);
+  f.game.Write("sprite/tora/tora.sprite", "repainted by the player");
+  const auto before = f.GameTree();
+
+  const Ran list = RunProgram(f, "/list /game=" + Quoted(f.game.str()));
+  EXPECT_EQ(list.code, 0u) << list.err;
+  EXPECT_NE(
+      list.out.find("Data\\InstalledItems.txt:4: item: Tora\r\n"
+                    "Data\\InstalledItems.txt:5: entry: id: 3 file: data\\tora.dat\r\n"
+                    "Data\\Data.txt:3: in table: the entry of 'Tora', in the <object> section, id 3\r\n"),
+      std::string::npos)
+      << list.out;
+
+  const Ran verify = RunProgram(f, "--verify --all --game " + Quoted(f.game.str()));
+  EXPECT_EQ(verify.code, 7u) << verify.err;
+  EXPECT_EQ(verify.err, "");
+  EXPECT_EQ(verify.out,
+            "Data\\InstalledItems.txt:4: recorded: the record of 'Tora'\r\n"
+            "Data\\Data.txt:3: in table: the entry of 'Tora', in the <object> section, id 3\r\n"
+            "data\\tora.dat: unchanged: an uninstall deletes it\r\n"
+            "sprite\\tora\\tora.sprite: changed: since 'Tora' installed it: an uninstall keeps it\r\n"
+            "Items verified: 1; findings: 3 whole, 1 changed, 0 missing.\r\n");
+  EXPECT_EQ(f.GameTree(), before) << "--list or --verify changed the game folder";
+}
+
 }  // namespace
 }  // namespace bnx::testing

@@ -159,6 +159,71 @@ TEST_F(InstallWindowTest, InstallThenUninstallGivesBackAGameFolderThatHeldAFileT
   EXPECT_EQ(game.Read("Brawlnix/Data/InstalledItems.txt"), std::string(kHeader) + "\r\n");
 }
 
+// Two windows open on one game folder, as a player who started the installer twice has them: the one whose
+// install succeeded ends as soon as its message is closed, while the other stays open.
+TEST_F(InstallWindowTest, TheWindowWhoseInstallSucceededEndsAtOnceBesideAnotherOne) {
+  TempFolder otherProgram;
+  otherProgram.Write("Files/Config.dat", ConfigOf("pic.bmp"));
+  otherProgram.Write("Files/pic.bmp", testing::kGreenBitmap);
+  otherProgram.Write("Files/zed.dat", "zed bytes");
+  InstallerProcess other(otherProgram.str());
+  ASSERT_NE(other.WaitForWindow(layout::MainWindow()), nullptr) << "the other window never showed";
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr) << "the main window never showed";
+  HWND install = Main(installer, window, "cmdInstall");
+  ASSERT_TRUE(PollUntil([&] { return Enabled(install); }));
+  testing::ClickButton(install);
+  const auto box = installer.WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr) << "no result message";
+  EXPECT_EQ(box.text, "The fighter 'Zed' was successfully installed!");
+  testing::ClickButton(::GetDlgItem(box.window, IDOK));
+
+  DWORD exitCode = 1;
+  EXPECT_TRUE(installer.WaitForExit(exitCode, std::chrono::seconds(10)))
+      << "the program did not end while the other window was open";
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(other.Running());
+  EXPECT_EQ(game.Read("Brawlnix/sprite/zed.dat"), "zed bytes");
+}
+
+// The same while the other window is busy with an install of its own, which holds its thread for a
+// while: nothing of this program waits for that one.
+TEST_F(InstallWindowTest, TheWindowWhoseInstallSucceededEndsAtOnceWhileAnotherOneInstalls) {
+  TempFolder otherProgram;
+  otherProgram.Write(
+      "Files/Config.dat",
+      "<Name>\r\nKai\r\n</Name>\r\n<Creator>\r\nSomeone\r\n</Creator>\r\n<Description>\r\nA "
+      "fighter.\r\n</Description>\r\n<Image>\r\npic.bmp\r\n</Image>\r\n<Type>\r\n0\r\n</Type>\r\n"
+      "<Install>\r\nkai , sprite\\kai\r\n</Install>\r\n<Data>\r\n<id> kai\r\n</Data>\r\n");
+  otherProgram.Write("Files/pic.bmp", testing::kGreenBitmap);
+  for (int i = 0; i < 3000; ++i) otherProgram.Write("Files/kai/f" + std::to_string(i) + ".dat", "kai");
+  InstallerProcess other(otherProgram.str());
+  HWND otherWindow = other.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(otherWindow, nullptr) << "the other window never showed";
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr) << "the main window never showed";
+  HWND install = Main(installer, window, "cmdInstall");
+  HWND otherInstall = other.Control(otherWindow, layout::MainWindow(), "cmdInstall");
+  ASSERT_TRUE(PollUntil([&] { return Enabled(install) && Enabled(otherInstall); }));
+  testing::ClickButton(install);
+  const auto box = installer.WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr) << "no result message";
+  EXPECT_EQ(box.text, "The fighter 'Zed' was successfully installed!");
+  testing::ClickButton(otherInstall);
+  ASSERT_TRUE(PollUntil([&] { return game.Has("Brawlnix/sprite/kai"); })) << "the other install never began";
+  testing::ClickButton(::GetDlgItem(box.window, IDOK));
+
+  DWORD exitCode = 1;
+  // Under a display without a window manager Wine waits 2 s for the closed box to be withdrawn.
+  EXPECT_TRUE(installer.WaitForExit(exitCode, std::chrono::seconds(10)))
+      << "the program did not end while the other window was busy";
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(other.Running());
+  EXPECT_FALSE(game.Has("Brawlnix/sprite/kai/f2999.dat")) << "the other install ended first";
+}
+
 TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButtonToTheLinks) {
   InstallerProcess installer(program.str());
   HWND window = installer.WaitForWindow(layout::MainWindow());

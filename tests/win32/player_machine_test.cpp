@@ -7,6 +7,7 @@
 #include "core/game_files/game_folder.hpp"
 #include "installer_process.hpp"
 #include "ledger_text.hpp"
+#include "platform/code_page_win32.hpp"
 #include "platform/registry_settings.hpp"
 #include "platform/virtual_store_win32.hpp"
 #include "sample_pictures.hpp"
@@ -248,6 +249,68 @@ TEST_F(PlayerMachineTest, BelowProgramFilesTheTableAndTheLedgerOfTheVirtualStore
   RemoveTreeW(Wide(folder));
 }
 
+// The game run as the player, with an older installer run as the player too, left the only ledger in the
+// VirtualStore: the install adds its record to that ledger, which keeps the older one.
+TEST_F(PlayerMachineTest, BelowProgramFilesALedgerOnlyTheStoreHoldsKeepsItsRecords) {
+  const std::string programFiles = ProgramFilesFolder();
+  ASSERT_FALSE(programFiles.empty());
+  const std::string name = "bnx-stored-ledger-test-" + std::to_string(::GetCurrentProcessId());
+  const std::string folder = programFiles + "\\" + name;
+  RemoveTreeW(Wide(folder));  // what a run cut short left under this process id, which Wine gives again
+  MakeGameFolderW(Wide(folder));
+  TempFolder appData;
+  const std::string stored = "VirtualStore" + folder.substr(2) + "\\Data\\";
+  const std::string olderLedger =
+      std::string(testing::kLedgerHeader) + "<-------------->\r\nOld\r\n5 old\r\n";
+  appData.Write(stored + "InstalledItems.txt", olderLedger);
+  ScopedEnvironment localAppData("LOCALAPPDATA", appData.str());
+
+  const std::string onGame = " --game \"" + folder + "\"";
+  const std::string plan = PrintedBy(program, "--plan" + onGame);
+  EXPECT_NE(plan.find(folder + "\\Data\\InstalledItems.txt: the VirtualStore copy is in use"),
+            std::string::npos)
+      << plan;
+  EXPECT_NE(PrintedBy(program, "--install" + onGame).find("successfully installed"), std::string::npos);
+  EXPECT_EQ(appData.Read(stored + "InstalledItems.txt"),
+            olderLedger + "<-------------->\r\nZed\r\n2 zed\r\n\r\n");
+  EXPECT_FALSE(ExistsW(Wide(folder + "\\Data\\InstalledItems.txt")));
+  RemoveTreeW(Wide(folder));
+}
+
+// A file of the game that the item replaces, of which the game run as the player keeps a copy in its
+// VirtualStore: the install replaces the copy, the uninstall puts the copy's bytes back into it, and the
+// real file in Program Files is never touched. The plan and the check name that copy.
+TEST_F(PlayerMachineTest, BelowProgramFilesAReplacedFileWithAStoreCopyGetsItsCopyBack) {
+  const std::string programFiles = ProgramFilesFolder();
+  ASSERT_FALSE(programFiles.empty());
+  const std::string name = "bnx-replaced-copy-test-" + std::to_string(::GetCurrentProcessId());
+  const std::string folder = programFiles + "\\" + name;
+  RemoveTreeW(Wide(folder));  // what a run cut short left under this process id, which Wine gives again
+  MakeGameFolderW(Wide(folder));
+  ASSERT_TRUE(WriteFileW(Wide(folder + "\\sprite\\zed.dat"), "real zed"));
+  TempFolder appData;
+  const std::string stored = "VirtualStore" + folder.substr(2) + "\\";
+  appData.Write(stored + "sprite\\zed.dat", "stored zed");
+  ScopedEnvironment localAppData("LOCALAPPDATA", appData.str());
+  const std::string onGame = " --game \"" + folder + "\"";
+  const std::string named = folder + "\\sprite\\zed.dat: the VirtualStore copy is in use: " + appData.str() +
+                            "\\" + stored + "sprite\\zed.dat";
+
+  for (const char* command : {"--plan", "--check"}) {
+    const std::string printed = PrintedBy(program, command + onGame);
+    EXPECT_NE(printed.find(named), std::string::npos) << command << ": " << printed;
+  }
+  EXPECT_NE(PrintedBy(program, "--install" + onGame).find("successfully installed"), std::string::npos);
+  EXPECT_EQ(appData.Read(stored + "sprite\\zed.dat"), "zed bytes");
+  EXPECT_EQ(ReadFileW(Wide(folder + "\\sprite\\zed.dat")), "real zed");
+
+  const std::string uninstalled = PrintedBy(program, "--uninstall" + onGame);
+  EXPECT_NE(uninstalled.find("Uninstalled"), std::string::npos) << uninstalled;
+  EXPECT_EQ(appData.Read(stored + "sprite\\zed.dat"), "stored zed");
+  EXPECT_EQ(ReadFileW(Wide(folder + "\\sprite\\zed.dat")), "real zed");
+  RemoveTreeW(Wide(folder));
+}
+
 // The text of another process's window in its wide form.
 std::wstring WideTextOf(HWND window) {
   wchar_t text[4096] = {};
@@ -352,6 +415,148 @@ TEST_F(LookAlikeFolderTest, ARememberedFolderTheCodePageCannotHoldIsRefusedAtSta
   ::RegCloseKey(key);
   EXPECT_EQ(std::wstring(stored), unheld) << "the remembered folder was changed";
   ExpectBothUntouched();
+}
+
+// A copy of the built program in `folder` (wide: it may be one the code page cannot hold) run with the
+// wide command line `arguments`: its exit code and what it wrote on standard error.
+struct RanW {
+  DWORD code = 0xFFFFFFFF;
+  std::string err;
+};
+RanW RunProgramW(const std::wstring& folder, const std::wstring& arguments, const std::string& errFile) {
+  const std::wstring file = folder + L"\\Install.exe";
+  ::CopyFileW(Wide(testing::BuiltInstaller()).c_str(), file.c_str(), FALSE);
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE err =
+      ::CreateFileA(errFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = err;
+  startup.hStdError = err;
+  std::wstring commandLine = L"\"" + file + L"\" " + arguments;
+  PROCESS_INFORMATION process{};
+  RanW ran;
+  if (::CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+    ::WaitForSingleObject(process.hProcess, 60000);
+    ::GetExitCodeProcess(process.hProcess, &ran.code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  ::CloseHandle(err);
+  ran.err = testing::ReadBytes(errFile);
+  return ran;
+}
+
+// Every entry point of the command line refuses a path the code page cannot hold, as the window does,
+// naming it (its missing letters shown as "?" on the console) and using no look-alike: --game, --package,
+// --log, --result, --virtual-store, and the program's own folder when it holds the package.
+TEST_F(LookAlikeFolderTest, EveryPathOnTheCommandLineTheCodePageCannotHoldIsRefused) {
+  const std::wstring q = L"\"";
+  const std::wstring beside = Wide(program.str());
+  const std::wstring lookAlikeGame = q + Wide(lookAlike) + q;
+  // A package folder, and a program folder with its package, whose names the code page cannot hold.
+  const std::wstring unheldPackage = Wide(game.str()) + L"\\pkg\u0141";
+  const std::wstring lookAlikePackage = Wide(game.str()) + L"\\pkgL";
+  for (const std::wstring& folder : {unheldPackage, lookAlikePackage}) {
+    ASSERT_TRUE(MakeFolderW(folder));
+    ASSERT_TRUE(MakeFolderW(folder + L"\\Files"));
+    ASSERT_TRUE(WriteFileW(folder + L"\\Files\\Config.dat", kConfig));
+    ASSERT_TRUE(WriteFileW(folder + L"\\Files\\pic.bmp", testing::kGreenBitmap));
+    ASSERT_TRUE(WriteFileW(folder + L"\\Files\\zed.dat", "zed bytes"));
+  }
+  before = testing::SnapshotTree(game.path());
+  const std::string unheldMarked = ToCodePageMarked(unheld);
+  const std::string packageMarked = ToCodePageMarked(unheldPackage);
+  const std::string logMarked = ToCodePageMarked(Wide(game.str()) + L"\\\u0141og.txt");
+
+  struct Case {
+    const char* what;
+    std::wstring folder, arguments;
+    DWORD code;
+    std::string named;
+  } cases[] = {
+      {"--install --game", beside, L"--install --game " + q + unheld + q, 3, unheldMarked},
+      {"/install /game=", beside, L"/install /game=" + q + unheld + q, 3, unheldMarked},
+      {"--plan --game", beside, L"--plan --game " + q + unheld + q, 3, unheldMarked},
+      {"--check --game", beside, L"--check --game " + q + unheld + q, 3, unheldMarked},
+      {"--uninstall --game", beside, L"--uninstall --game " + q + unheld + q, 3, unheldMarked},
+      {"--package", beside, L"--check --package " + q + unheldPackage + q, 2, packageMarked},
+      {"--log", beside,
+       L"--install --game " + lookAlikeGame + L" --log " + q + Wide(game.str()) + L"\\\u0141og.txt" + q, 1,
+       logMarked},
+      {"--result", beside,
+       L"--install --game " + lookAlikeGame + L" --result " + q + Wide(game.str()) + L"\\\u0141og.txt" + q, 1,
+       logMarked},
+      {"--virtual-store", beside,
+       L"--install --game " + lookAlikeGame + L" --virtual-store " + q + unheld + q, 1, unheldMarked},
+      {"the program's own folder", unheldPackage, L"--install --game " + lookAlikeGame, 2, packageMarked},
+      // Not used when --package names another package and no window runs.
+      {"the program's own folder, with --package naming another", unheldPackage,
+       L"--check --package " + q + lookAlikePackage + q, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RanW ran = RunProgramW(c.folder, c.arguments, program.str() + "\\err.txt");
+    EXPECT_EQ(ran.code, c.code) << ran.err;
+    ::DeleteFileW((c.folder + L"\\Install.exe").c_str());
+    if (c.code == 0) continue;  // the one case whose paths the code page holds
+    EXPECT_NE(ran.err.find("'" + c.named + "'"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("code page (1252) cannot hold"), std::string::npos) << ran.err;
+    ExpectBothUntouched();
+  }
+}
+
+// The window's box of a process, once it shows one.
+HWND BoxOfProcess(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    HWND found;
+  } search{pid, nullptr};
+  testing::PollUntil([&] {
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(data);
+          DWORD owner = 0;
+          ::GetWindowThreadProcessId(window, &owner);
+          char name[16] = {};
+          ::GetClassNameA(window, name, sizeof name);
+          if (owner != s->pid || std::string(name) != "#32770" || !::IsWindowVisible(window)) return TRUE;
+          s->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+  });
+  return search.found;
+}
+
+// The window started from a folder the code page cannot hold names that folder as the cause, instead of
+// looking for its package under a look-alike.
+TEST_F(LookAlikeFolderTest, TheWindowStartedFromAFolderTheCodePageCannotHoldNamesIt) {
+  const std::wstring folder = Wide(game.str()) + L"\\pkg\u0141";
+  ASSERT_TRUE(MakeFolderW(folder));
+  ASSERT_TRUE(MakeFolderW(folder + L"\\Files"));
+  ASSERT_TRUE(WriteFileW(folder + L"\\Files\\Config.dat", kConfig));
+  const std::wstring file = folder + L"\\Install.exe";
+  ASSERT_TRUE(::CopyFileW(Wide(testing::BuiltInstaller()).c_str(), file.c_str(), FALSE));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  std::wstring commandLine = L"\"" + file + L"\"";
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder.c_str(), &startup, &process));
+  HWND box = BoxOfProcess(process.dwProcessId);
+  ASSERT_NE(box, nullptr) << "no message";
+  const std::wstring text = WideTextOf(::GetDlgItem(box, 0xFFFF));
+  EXPECT_NE(text.find(L"'" + folder + L"'"), std::wstring::npos);
+  EXPECT_NE(text.find(L"code page"), std::wstring::npos);
+  testing::ClickButton(::GetDlgItem(box, IDOK));
+  EXPECT_EQ(::WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  ::DeleteFileW(file.c_str());
 }
 
 }  // namespace

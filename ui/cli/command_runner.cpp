@@ -1,13 +1,21 @@
 #include "ui/cli/command_runner.hpp"
 
+#include <algorithm>
 #include <optional>
+#include <set>
 
 #include "core/commands/change_recorder.hpp"
+#include "core/commands/command_paths.hpp"
+#include "core/commands/item_listing.hpp"
+#include "core/commands/item_verify.hpp"
 #include "core/commands/package_check.hpp"
+#include "core/errors.hpp"
 #include "core/game_files/game_folder.hpp"
+#include "core/game_files/game_lock.hpp"
 #include "core/game_files/ledger.hpp"
 #include "core/game_files/object_table.hpp"
 #include "core/journal/journal.hpp"
+#include "core/package/package_config.hpp"
 #include "core/run/command_outcome.hpp"
 #include "core/run/handler_outcome.hpp"
 #include "core/run/session.hpp"
@@ -35,6 +43,10 @@ const char* CommandName(CommandKind kind) {
       return "--install";
     case CommandKind::kUninstall:
       return "--uninstall";
+    case CommandKind::kList:
+      return "--list";
+    case CommandKind::kVerify:
+      return "--verify";
     case CommandKind::kHelp:
       return "--help";
     case CommandKind::kWindow:
@@ -93,7 +105,10 @@ class Run {
       machine_.err << "Install: --result is for the window of the installer on Windows.\n";
       return kExitUsage;
     }
-    const int code = request_.kind == CommandKind::kCheck ? Check() : Command();
+    const int code = request_.kind == CommandKind::kCheck ? Check()
+                     : request_.kind == CommandKind::kList || request_.kind == CommandKind::kVerify
+                         ? Inspect()
+                         : Command();
     for (const std::string& said : window_.Said()) log_.Add("Said: " + ReplaceAll(said, kCrLf, " / "));
     if (request_.resultFile) WriteResult();
     log_.Finish(CommandName(request_.kind), std::to_string(code));
@@ -127,6 +142,63 @@ class Run {
     Out() << "Package checked: " << Plural(errors, "error") << ", " << Plural(warnings, "warning") << ".\n";
     log_.Add("Findings: " + Plural(errors, "error") + ", " + Plural(warnings, "warning"));
     return errors == 0 ? kExitDone : kExitPackageFault;
+  }
+
+  // --list, --verify: the core's findings on the game folder, which is read and never recovered, so that
+  // neither the start-up sequence nor the lock of a command runs.
+  int Inspect() {
+    if (!ChooseGameFolder()) return kExitNotApplicable;
+    gameFolder_ = window_.Path();
+    log_.Add("Game folder: " + gameFolder_);
+    std::optional<std::string> item;
+    if (request_.kind == CommandKind::kVerify && !request_.all) {
+      // The package's item: its name alone is read.
+      const HandlerOutcome read = RunHandler([&] { item = ReadItemName(session_, programFolder_); });
+      if (read.kind == HandlerOutcome::Kind::kFailed) Fail(read.error);
+      if (read.kind != HandlerOutcome::Kind::kReturned) return kExitPackageFault;
+    }
+    // One line a finding, put together in a buffer written out a block at a time: a big ledger's tens of
+    // thousands of lines then cost a few writes.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string lines;
+    lines.reserve(kBlock + 1024);
+    std::ostream& out = Out();
+    const auto flush = [&] {
+      out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+      lines.clear();
+    };
+    const FindingSink print = [&](const FolderFinding& finding) {
+      const std::size_t start = lines.size();
+      lines.append(finding.file);
+      std::replace(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(), '\\', machine_.separator);
+      if (finding.line > 0) lines.append(":").append(std::to_string(finding.line));
+      lines.append(": ").append(finding.state).append(": ");
+      if (finding.text.find('\r') == std::string_view::npos) {
+        lines.append(finding.text);
+      } else {
+        lines.append(ReplaceAll(finding.text, kCrLf, " "));
+      }
+      lines.push_back('\n');
+      if (lines.size() >= kBlock) flush();
+    };
+    FolderReport report;
+    const HandlerOutcome outcome = RunHandler([&] {
+      report = request_.kind == CommandKind::kList
+                   ? ListItems(session_.fs, gameFolder_, machine_.lockPatience, print)
+                   : VerifyItems(session_.fs, gameFolder_, item, machine_.lockPatience, print);
+    });
+    flush();
+    if (outcome.kind != HandlerOutcome::Kind::kReturned) {
+      Fail(outcome.error);
+      return kExitFailedUnchanged;
+    }
+    if (!report.error.empty()) {
+      machine_.err << report.error << "\n";
+    } else {
+      out << report.summary << "\n";
+      log_.Add(report.summary);
+    }
+    return ExitCodeOf(report.verdict, false);
   }
 
   // --plan, --install, --uninstall: the start-up sequence, the game folder, then the command itself.
@@ -215,13 +287,26 @@ class Run {
     return writers;
   }
 
-  // The game's files that are read and written where Windows' virtualization keeps their copies.
+  // The game's files that the install reads and writes where Windows' virtualization keeps their copies:
+  // the table, the ledger, their lock and every file the copy script writes, each once.
   void TellCopiesInUse(const std::string& gameFolder) {
-    for (const std::string& file : {TablePath(gameFolder), LedgerPath(gameFolder)}) {
-      if (const std::optional<std::string> copy = recorder_.CopyInUse(file)) {
-        Out() << Shown(file) << ": the VirtualStore copy is in use: " << Shown(*copy) << "\n";
-        log_.Add("VirtualStore copy: " + *copy);
+    std::vector<std::string> files = {TablePath(gameFolder), LedgerPath(gameFolder), LockPath(gameFolder)};
+    try {
+      const TagCut script = CutTag(RebuildText(machine_.fs.ReadFile(session_.configPath)), "Install");
+      if (script.status == TagCut::Status::kFound) {
+        for (std::string& path :
+             InstallPaths(machine_.fs, script.value, session_.filesPath, gameFolder).writes)
+          files.push_back(std::move(path));
       }
+    } catch (const RuntimeError&) {
+      // A package that cannot be read says so in its own findings; the game's files are named still.
+    }
+    std::set<std::string> told;
+    for (const std::string& file : files) {
+      const std::optional<std::string> copy = recorder_.CopyInUse(file);
+      if (!copy || !told.insert(FoldedPath(*copy)).second) continue;
+      Out() << Shown(file) << ": the VirtualStore copy is in use: " << Shown(*copy) << "\n";
+      log_.Add("VirtualStore copy: " + *copy);
     }
   }
 

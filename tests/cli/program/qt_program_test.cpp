@@ -85,6 +85,38 @@ TEST(QtProgram, EveryExitCode_WithoutADisplay) {
   }
 }
 
+TEST(QtProgram, ListAndVerify_OnAnItemEditedAfterItsInstall) {
+  CliFixture f;
+  std::filesystem::remove(f.program.path() / "Files" / "tora" / "tora.sound");
+  ASSERT_EQ(RunProgram(f, WithGame({"--install"}, f)).code, 0);
+  f.game.Write("sprite/tora/tora.sprite", "repainted by the player");
+  const auto before = f.GameTree();
+
+  const Ran list = RunProgram(f, WithGame({"--list"}, f));
+  EXPECT_EQ(list.code, 0) << list.err;
+  EXPECT_EQ(list.err, "");
+  EXPECT_NE(list.out.find("Data/InstalledItems.txt:4: item: Tora\n"
+                          "Data/InstalledItems.txt:5: entry: id: 3 file: data\\tora.dat\n"
+                          "Data/Data.txt:3: in table: the entry of 'Tora', in the <object> section, id 3\n"),
+            std::string::npos)
+      << list.out;
+  EXPECT_NE(list.out.find("\nsprite/tora/tora.sprite: created: by 'Tora'\n"
+                          "Items listed: 1 (1 journaled, 0 of older installers), 0 interrupted commands.\n"),
+            std::string::npos)
+      << list.out;
+
+  const Ran verify = RunProgram(f, WithGame({"--verify"}, f));
+  EXPECT_EQ(verify.code, 7) << verify.err;
+  EXPECT_EQ(verify.err, "");
+  EXPECT_EQ(verify.out,
+            "Data/InstalledItems.txt:4: recorded: the record of 'Tora'\n"
+            "Data/Data.txt:3: in table: the entry of 'Tora', in the <object> section, id 3\n"
+            "data/tora.dat: unchanged: an uninstall deletes it\n"
+            "sprite/tora/tora.sprite: changed: since 'Tora' installed it: an uninstall keeps it\n"
+            "Items verified: 1; findings: 3 whole, 1 changed, 0 missing.\n");
+  EXPECT_EQ(f.GameTree(), before) << "--list or --verify changed the game folder";
+}
+
 TEST(QtProgram, WithoutArguments_OpensTheWindow) {
   // With no display to open it on, Qt says so: the program asked for one.
   CliFixture f;

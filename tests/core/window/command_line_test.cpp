@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace bnx {
 namespace {
 
@@ -39,6 +41,43 @@ TEST(CommandLine, ParseArguments_AcceptsTheInterface) {
       {{"--package", "/kits/tora", "--install"}, false, CommandKind::kInstall, {}, {}, false, "/kits/tora"},
       {{"--package=/kits/tora"}, false, CommandKind::kWindow, {}, {}, false, "/kits/tora"},
       {{"/Package=C:\\Kits\\Tora"}, true, CommandKind::kWindow, {}, {}, false, "C:\\Kits\\Tora"},
+      {{"--list", "--game", "/g"}, false, CommandKind::kList, "/g", {}, false},
+      {{"--verify", "--all"}, false, CommandKind::kVerify, {}, {}, false},
+      {{"/LIST"}, true, CommandKind::kList, {}, {}, false},
+      {{"/all", "/Verify", "/quiet"}, true, CommandKind::kVerify, {}, {}, true},
+      // The package's Config.dat, as a file manager opens it, stands for its package.
+      {{"--package", "/kits/tora/Files/Config.dat"},
+       false,
+       CommandKind::kWindow,
+       {},
+       {},
+       false,
+       "/kits/tora"},
+      {{"--package=/kits/tora/files/CONFIG.DAT"}, false, CommandKind::kWindow, {}, {}, false, "/kits/tora"},
+      {{"/package=C:\\Kits\\Tora\\Files\\Config.dat"},
+       true,
+       CommandKind::kWindow,
+       {},
+       {},
+       false,
+       "C:\\Kits\\Tora"},
+      {{"--package", "Files/Config.dat"}, false, CommandKind::kWindow, {}, {}, false, "."},
+      {{"--package", "/Files/Config.dat"}, false, CommandKind::kWindow, {}, {}, false, "/"},
+      // Anything else is the folder as given.
+      {{"--package", "/kits/tora/Config.dat"},
+       false,
+       CommandKind::kWindow,
+       {},
+       {},
+       false,
+       "/kits/tora/Config.dat"},
+      {{"--package", "/kits/Files/tora.dat"},
+       false,
+       CommandKind::kWindow,
+       {},
+       {},
+       false,
+       "/kits/Files/tora.dat"},
   };
   for (const Accepted& c : cases) {
     const ParsedArguments parsed = ParseArguments(c.arguments, c.slashForms);
@@ -48,6 +87,10 @@ TEST(CommandLine, ParseArguments_AcceptsTheInterface) {
     EXPECT_EQ(parsed.request->logFile, c.log) << c.arguments.front();
     EXPECT_EQ(parsed.request->quiet, c.quiet) << c.arguments.front();
     EXPECT_EQ(parsed.request->packageFolder, c.package) << c.arguments.front();
+    EXPECT_EQ(parsed.request->all,
+              std::find(c.arguments.begin(), c.arguments.end(), "--all") != c.arguments.end() ||
+                  std::find(c.arguments.begin(), c.arguments.end(), "/all") != c.arguments.end())
+        << c.arguments.front();
   }
 }
 
@@ -74,6 +117,10 @@ TEST(CommandLine, ParseArguments_RefusesWhatIsNotTheInterface) {
       {{"--INSTALL"}, false, "unknown argument '--INSTALL'"},
       {{"--package", "/kits/tora", "--game", "/g"}, false, "no command given"},
       {{"--package"}, false, "'--package' needs a folder after it"},
+      {{"--all"}, false, "'--all' goes with --verify alone"},
+      {{"--uninstall", "--all"}, false, "'--all' goes with --verify alone"},
+      {{"--list", "--verify"}, false, "give only one command, not '--verify' as well"},
+      {{"--verify", "--all=yes"}, false, "'--all=yes' takes no value"},
       // The slash forms are Windows' own: elsewhere a slash begins a path.
       {{"/install"}, false, "unexpected argument '/install'"},
       {{"/?"}, false, "unexpected argument '/?'"},
