@@ -93,5 +93,7 @@ void RegisterStartupCases();
 void RegisterWineStartupCases();
 void RegisterProcessCases();
 void RegisterPrefixCases();
+void RegisterResponsivenessCases();
+void RegisterWineResponsivenessCases();
 
 }  // namespace bnx::bench

@@ -59,16 +59,18 @@ std::shared_ptr<CopyInput> MakeInput(const Scale& scale) {
 constexpr const char* kCopyItem = "Bench Copy";
 constexpr const char* kCopyEntry = "id: 1  type: 0  file: data\\bench.dat";
 
-// The install's copy: the steps planned, recorded with their backups, carried out with their digests,
-// and the entry written as the install leaves it.
+// The install's copy: the steps planned, recorded with their backups, carried out with their digests and
+// counted for the progress (which looks at each source's size first and copies a folder in slices), and
+// the entry written as the install leaves it.
 void JournaledCopy(BenchSession& bench, const std::string& script) {
   const std::string game = bench.window.Path();
   auto planned = PlanScript(bench.session, script, game);
   const auto* steps = std::get_if<std::vector<ScriptStep>>(&planned);
   Expect(steps != nullptr, "a listing of the package failed");
   InstallJournal journal(bench.session, game, kCopyItem, 0);
+  CopyProgress progress(bench.session.fs, bench.session.window, *steps);
   journal.Begin(*steps, {kCopyEntry, Digest{}, Digest{}, Digest{}});
-  journal.CarryOut(*steps);
+  journal.CarryOut(*steps, &progress);
   journal.Installed();
 }
 

@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
   RegisterStartupCases();
   RegisterWineStartupCases();
   RegisterPrefixCases();
+  RegisterResponsivenessCases();
+  RegisterWineResponsivenessCases();
   benchmark::AddCustomContext("work_folder", WorkFolder().string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

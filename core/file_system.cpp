@@ -76,6 +76,15 @@ std::optional<Digest> FileSystem::DigestFile(const std::string& path) {
   return DigestOf(bytes);
 }
 
+std::optional<std::uint64_t> FileSystem::FileSize(const std::string& path) {
+  try {
+    if (!IsFileEvenHidden(path)) return std::nullopt;
+    return ViewFile(path)->Bytes().size();
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+}
+
 std::unique_ptr<FileView> FileSystem::ViewFile(const std::string& path) {
   return std::make_unique<OwnedView>(*this, path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,10 @@ class FileSystem {
   // The digest of the bytes of the file at `path`, hidden or not; none when no file is there (nothing,
   // or a folder). A file that cannot be read raises RuntimeError. By default the digest of ReadFile.
   virtual std::optional<Digest> DigestFile(const std::string& path);
+
+  // The size in bytes of the file at `path`, hidden or not; none when no file is there. For progress
+  // alone: a file that cannot be looked at has none. By default the size of ViewFile's bytes.
+  virtual std::optional<std::uint64_t> FileSize(const std::string& path);
 
   // Deletes one file, hidden or not, read-only or not (the core deletes only files it made or moved
   // aside itself). A file that is not there is no failure.

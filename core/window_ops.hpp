@@ -21,6 +21,17 @@ enum class LinkLabel {
 // The mouse pointer of a link label: the ordinary arrow, or the hand cursor.
 enum class Pointer { kDefault, kCustom };
 
+// How far a command is: its files and their bytes, done of the total, and whether cancelling it still
+// puts the game folder back as it was (an install until its table and ledger writes, an uninstall until
+// its first change).
+struct CommandProgress {
+  int action = 0;  // kActionInstall or kActionUninstall (core/run/action.hpp)
+  std::uint64_t filesDone = 0, filesTotal = 0;
+  std::uint64_t bytesDone = 0, bytesTotal = 0;
+  bool cancellable = true;
+  bool operator==(const CommandProgress&) const = default;
+};
+
 // Every way in which the core touches the windows. Texts are the core's 8-bit bytes; each front-end
 // converts them at its own boundary. Sizes and positions are in twips.
 class WindowOps {
@@ -71,6 +82,13 @@ class WindowOps {
 
   // Shows a modal message box and returns when the player has closed it.
   virtual void MessageBox(const std::string& text, int style, const std::string& title) = 0;
+
+  // How far the running command is. A command reports it from whatever thread runs it; a front-end
+  // shows it on its own. By default nothing is shown.
+  virtual void ReportProgress(const CommandProgress& progress) { (void)progress; }
+  // Whether the player has asked to cancel the running command; a command asks between its steps. By
+  // default never.
+  virtual bool CancelRequested() { return false; }
 
   // Ends the program at once: no further handler runs and no core code after the call.
   [[noreturn]] virtual void EndProgram() = 0;

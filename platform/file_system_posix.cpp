@@ -162,6 +162,13 @@ Digest PosixFileSystem::CopyFileDurably(const std::string& from, const std::stri
   return DigestOf(bytes);
 }
 
+std::optional<std::uint64_t> PosixFileSystem::FileSize(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(ResolvePosixPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 std::optional<Digest> PosixFileSystem::DigestFile(const std::string& path) {
   const Descriptor file(::open(ResolvePosixPath(path).c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) {

@@ -30,6 +30,7 @@ class PosixFileSystem final : public FileSystem {
                                            const std::string& to) override;
   Digest CopyFileDurably(const std::string& from, const std::string& to) override;
   std::optional<Digest> DigestFile(const std::string& path) override;
+  std::optional<std::uint64_t> FileSize(const std::string& path) override;
   void DeleteFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   void MoveFile(const std::string& from, const std::string& to) override;

@@ -220,6 +220,15 @@ bool Win32FileSystem::IsFileEvenHidden(const std::string& path) {
          (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
 }
 
+std::optional<std::uint64_t> Win32FileSystem::FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (path.empty() || !::GetFileAttributesExA(At(path).c_str(), GetFileExInfoStandard, &data))
+    return std::nullopt;
+  if (IsDirectory(data.dwFileAttributes) || (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0)
+    return std::nullopt;
+  return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
 bool Win32FileSystem::IsFolder(const std::string& path) {
   const DWORD attributes = SeenAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && IsDirectory(attributes);

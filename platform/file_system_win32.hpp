@@ -63,6 +63,8 @@ class Win32FileSystem final : public FileSystem {
   Digest CopyFileDurably(const std::string& from, const std::string& to) override;
   void FlushFiles(const std::vector<std::string>& paths) override;
   std::optional<Digest> DigestFile(const std::string& path) override;
+  // One attribute query, as the listing's own: no file is opened.
+  std::optional<std::uint64_t> FileSize(const std::string& path) override;
   void DeleteFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   void MoveFile(const std::string& from, const std::string& to) override;

@@ -53,7 +53,7 @@ def read(data, runs):
             continue
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
         entry = {"ms": b["real_time"] * scale}
-        entry.update({k: v for k, v in b.items() if k.endswith("_kb")})
+        entry.update({k: v for k, v in b.items() if k.endswith("_kb") or k.endswith("_msec")})
         runs[key] = entry
 
 
@@ -108,6 +108,34 @@ def main():
         print(f"{'startup, own work':<17} {'the same, against the window shown alone':<42} {ms(own['ms']):>10} "
               f"{'window alone ' + ms(alone['ms']):>26} {own['ms'] / alone['ms']:>6.2f} {'-':>7} {'-':>12} "
               f"{'-':>5} {'':>11}  -")
+
+    # The window's thread during an install: an absolute limit at each scale, the idle loop's own gap beside
+    # it; the progress window where the install outlasted its delay.
+    for scale in SCALES:
+        gap, idle = runs.get(("responsiveness", "ours", scale)), runs.get(("responsiveness", "idle_qt_loop", scale))
+        if not gap or "error" in gap:
+            continue
+        shown, took = gap.get("progress_msec", -1), gap.get("install_msec", 0)
+        files = {"x0.1": "200 files, 10 MB", "x1": "2,000 files, 100 MB", "x10": "20,000 files, 1 GB"}[scale]
+        print(f"{'responsiveness':<17} {files + ', longest gap of events':<42} {ms(gap['ms']):>10} "
+              f"{'idle Qt loop ' + ms(idle and 'error' not in idle and idle['ms'] or None):>26} {'-':>6} "
+              f"{'<= 50 ms':>7} {'-':>12} {'-':>5} {'':>11}  {'SHORT' if gap['ms'] > 50 else 'ok'}")
+        if shown >= 0:
+            verdict = "ok" if shown <= 600 else "SHORT"
+        else:
+            verdict = "ok" if took < 600 else "SHORT"
+        print(f"{'progress shown':<17} {'after the click; the install took ' + ms(took):<42} "
+              f"{(ms(shown) if shown >= 0 else 'not needed'):>10} {'-':>26} {'-':>6} {'<= 600 ms':>7} {'-':>12} "
+              f"{'-':>5} {'':>11}  {verdict}")
+
+    wine = runs.get(("responsiveness_wine", "ours", "x1"))
+    if wine and "error" not in wine:
+        shown, took = wine.get("progress_msec", -1), wine.get("install_msec", 0)
+        print(f"{'responsiveness':<17} {'Install.exe under Wine, 2,000 files, 100 MB':<42} {ms(wine['ms']):>10} "
+              f"{'-':>26} {'-':>6} {'<= 50 ms':>7} {'-':>12} {'-':>5} {'':>11}  {'SHORT' if wine['ms'] > 50 else 'ok'}")
+        print(f"{'progress shown':<17} {'after the click; the install took ' + ms(took):<42} "
+              f"{(ms(shown) if shown >= 0 else 'never'):>10} {'-':>26} {'-':>6} {'<= 600 ms':>7} {'-':>12} "
+              f"{'-':>5} {'':>11}  {'ok' if 0 <= shown <= 600 or (shown < 0 and took < 600) else 'SHORT'}")
 
     free = runs.get(("free_id", "ours", "x1"))
     if free and "error" not in free:

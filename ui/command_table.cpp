@@ -7,10 +7,14 @@ namespace bnx::layout {
 namespace {
 
 constexpr Command kCommands[] = {
-    {kPathBox, Event::kChange, &OnPathChanged},       {kBrowseButton, Event::kClick, &OnBrowseClicked},
-    {kInstallButton, Event::kClick, &InstallCommand}, {kUninstallButton, Event::kClick, &UninstallCommand},
-    {kAboutLink, Event::kClick, &OnAboutClicked},     {kCreditLink, Event::kClick, &OnCreditClicked},
-    {kEmailLink, Event::kClick, &OnEmailClicked},     {kWebsiteLink, Event::kClick, &OnWebsiteClicked},
+    {kPathBox, Event::kChange, &OnPathChanged},
+    {kBrowseButton, Event::kClick, &OnBrowseClicked},
+    {kInstallButton, Event::kClick, &InstallCommand, true},
+    {kUninstallButton, Event::kClick, &UninstallCommand, true},
+    {kAboutLink, Event::kClick, &OnAboutClicked},
+    {kCreditLink, Event::kClick, &OnCreditClicked},
+    {kEmailLink, Event::kClick, &OnEmailClicked},
+    {kWebsiteLink, Event::kClick, &OnWebsiteClicked},
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ struct Command {
   Event event;
   // A handler of the core (core/window/window_events.hpp, core/commands/commands.hpp).
   void (*action)(Session& session);
+  // Runs on a worker thread of its own, the window answering meanwhile (core/window/command_worker.hpp).
+  bool onWorker = false;
 };
 
 // Every command of both windows, each control's event once.

@@ -1,6 +1,9 @@
-// The baseline of the Wine start-up case: a minimal Win32 program that shows one empty window, and ends
-// once the window has been painted.
+// The baseline of the Wine start-up case: a minimal Win32 program that shows one window with one themed
+// button (the common controls 6, from its manifest, as the installer has them), and ends once the window
+// has been painted.
 #include "quit_at_first_paint.hpp"
+// After <windows.h>, which it needs.
+#include <commctrl.h>
 
 namespace {
 
@@ -18,6 +21,8 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   bnx::bench::QuitAtFirstPaint quit;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = &Procedure;
   windowClass.hInstance = instance;
@@ -26,6 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   ::RegisterClassW(&windowClass);
   HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"Empty", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 340, 432, nullptr, nullptr, instance, nullptr);
+  ::CreateWindowExW(0, L"BUTTON", L"Install", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 200, 340,
+                    100, 30, window, nullptr, instance, nullptr);
   ::ShowWindow(window, show);
   ::UpdateWindow(window);
   MSG message;

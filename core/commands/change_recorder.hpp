@@ -90,6 +90,7 @@ class ChangeRecorder final : public FileSystem {
   void FlushFiles(const std::vector<std::string>& paths) override;
   WriteAccess CheckWriteAccess(const std::string& path) override { return inner_.CheckWriteAccess(path); }
   std::optional<std::size_t> MaxPathLength() override { return inner_.MaxPathLength(); }
+  std::optional<std::uint64_t> FileSize(const std::string& path) override { return inner_.FileSize(path); }
   std::optional<std::string> CopyInUse(const std::string& path) override { return inner_.CopyInUse(path); }
 
  private:

@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/commands/cancel_message.hpp"
 #include "core/commands/command_paths.hpp"
 #include "core/commands/commands.hpp"
 #include "core/commands/elevation.hpp"
@@ -20,6 +21,7 @@
 #include "core/game_files/object_table.hpp"
 #include "core/game_files/shared_files_place.hpp"
 #include "core/journal/copy_plan.hpp"
+#include "core/journal/copy_progress.hpp"
 #include "core/journal/install_journal.hpp"
 #include "core/journal/journal_recovery.hpp"
 #include "core/package/copy_script.hpp"
@@ -228,6 +230,10 @@ void InstallCommand(Session& session) {
       ShowErrorAndEnd(session, AlreadyInstalledText(package.name), Verdict::kAlreadyInstalled);
     const std::vector<ScriptStep> steps = PlanCopies(session, package, gameFolder);
 
+    CopyProgress progress(session.fs, session.window, steps);
+    progress.Report();
+    if (session.window.CancelRequested()) ReportCancelled(session, kActionInstall);
+
     // From the first change on, every failure puts the folder back before it is reported.
     InstallJournal journal(session, gameFolder, package.name, package.itemType);
     RollBackFirstWindow window(session.window, journal);
@@ -235,10 +241,13 @@ void InstallCommand(Session& session) {
     try {
       try {
         journal.Begin(steps, WritesOf(*plan, package));
-        journal.CarryOut(steps);
+        journal.CarryOut(steps, &progress);
+        progress.StopIfCancelled();
       } catch (const CopyFailed& failed) {
         ShowErrorAndEnd(guarded, CopyErrorText(failed.line.source, failed.line.destination, failed.reason));
       }
+      // The table and the ledger are written whole: from here on the install goes to its end.
+      progress.Report(false);
       // Planned again when the copy script or another installer has changed the table or the ledger
       // since they were read.
       if (!StillCurrent(session, *plan, gameFolder)) {
@@ -248,6 +257,9 @@ void InstallCommand(Session& session) {
       }
       JournaledWrites(session, *plan, DigestOfPieces(plan->ledgerText.Pieces()), gameFolder);
       journal.Installed();
+    } catch (const InstallCancelled&) {
+      journal.RollBack();
+      ReportCancelled(session, kActionInstall, journal.RolledBack().unrestored);
     } catch (const RuntimeError&) {
       journal.RollBack();
       throw;

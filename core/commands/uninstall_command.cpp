@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/cancel_message.hpp"
 #include "core/commands/command_paths.hpp"
 #include "core/commands/commands.hpp"
 #include "core/commands/elevation.hpp"
@@ -74,6 +75,12 @@ void UninstallCommand(Session& session) {
     // by an older installer has none, and keeps its files as it always did.
     Journal journal(session.fs, gameFolder);
     std::optional<JournalUninstall> files = JournalUninstall::For(journal, name, removal->recorded);
+    CommandProgress progress{kActionUninstall, 0, files ? files->FileCount() : 0, 0, 0, true};
+    session.window.ReportProgress(progress);
+    // Cancelled only before the first change: from here on the uninstall goes to its end.
+    if (session.window.CancelRequested()) ReportCancelled(session, kActionUninstall);
+    progress.cancellable = false;
+    session.window.ReportProgress(progress);
     if (files) files->Stage();
 
     // Both new contents first; then the table, so that no table line is ever left without its record.
@@ -92,6 +99,8 @@ void UninstallCommand(Session& session) {
       kept = files->Kept();
       saved = files->SavedOriginals();
     }
+    progress.filesDone = progress.filesTotal;
+    session.window.ReportProgress(progress);
   }
 
   std::string text = SuccessText(name, kActionUninstall, itemType, 0);

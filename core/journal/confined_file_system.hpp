@@ -31,6 +31,7 @@ class ConfinedFileSystem final : public FileSystem {
     return inner_.ListHidden(folder);
   }
   std::optional<Digest> DigestFile(const std::string& path) override { return inner_.DigestFile(path); }
+  std::optional<std::uint64_t> FileSize(const std::string& path) override { return inner_.FileSize(path); }
   std::string ReadFile(const std::string& path) override { return inner_.ReadFile(path); }
   std::unique_ptr<FileView> ViewFile(const std::string& path) override { return inner_.ViewFile(path); }
   bool LiesInside(const std::string& path, const std::string& folder) override {

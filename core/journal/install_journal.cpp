@@ -179,9 +179,16 @@ JournalFile* InstallJournal::Find(const std::string& destination) {
   return at == index_.end() ? nullptr : &entry_.files[at->second];
 }
 
-void InstallJournal::CarryOut(const std::vector<ScriptStep>& steps) {
+void InstallJournal::CarryOut(const std::vector<ScriptStep>& steps, CopyProgress* progress) {
   FileSystem& fs = session_.fs;
-  for (const ScriptStep& step : steps) {
+  // A folder's files go in slices, so that the player sees them go and may cancel between two; without a
+  // progress, in one call. A slice is large enough that the work a platform shares between the copies of
+  // one call (the target folder's listing) stays small beside the copies.
+  constexpr std::size_t kSliceFiles = 256;
+  constexpr std::uint64_t kSliceBytes = std::uint64_t{4} << 20;
+  for (std::size_t at = 0; at < steps.size(); ++at) {
+    const ScriptStep& step = steps[at];
+    if (progress) progress->StopIfCancelled();
     if (step.kind == LineKind::kFile) {
       try {
         const Digest digest = fs.CopyFileWithDigest(step.from, step.to);
@@ -189,16 +196,38 @@ void InstallJournal::CarryOut(const std::vector<ScriptStep>& steps) {
       } catch (const RuntimeError& error) {
         throw CopyFailed{step.line, CopyFailureReason(error)};
       }
+      if (progress) progress->Copied(1, progress->SizeOf(at, 0));
       continue;
     }
     // A folder that cannot be made is no copy failure: its RuntimeError goes to the platform's report.
     if (!fs.Exists(step.to)) fs.CreateFolder(step.to);
-    try {
-      const std::vector<Digest> digests = fs.CopyFilesWithDigests(step.from, step.names, step.to);
-      const std::vector<std::string> destinations = step.Destinations();
-      for (std::size_t i = 0; i < digests.size(); ++i) Find(destinations[i])->written = digests[i];
-    } catch (const RuntimeError& error) {
-      throw CopyFailed{step.line, CopyFailureReason(error)};
+    const std::vector<std::string> destinations = step.Destinations();
+    // An empty folder's listing still makes one call, as it always did.
+    for (std::size_t first = 0; first == 0 || first < step.names.size();) {
+      std::size_t last = step.names.size();
+      std::uint64_t bytes = 0;
+      if (progress && !step.names.empty()) {
+        if (first != 0) progress->StopIfCancelled();
+        last = first;
+        do bytes += progress->SizeOf(at, last++);
+        while (last < step.names.size() && last - first < kSliceFiles && bytes < kSliceBytes);
+      }
+      const bool whole = first == 0 && last == step.names.size();
+      const std::vector<std::string> slice =
+          whole ? std::vector<std::string>{}
+                : std::vector<std::string>(step.names.begin() + first, step.names.begin() + last);
+      try {
+        const std::vector<Digest> digests =
+            fs.CopyFilesWithDigests(step.from, whole ? step.names : slice, step.to);
+        for (std::size_t i = 0; i < digests.size(); ++i) {
+          Find(destinations[first + i])->written = digests[i];
+        }
+      } catch (const RuntimeError& error) {
+        throw CopyFailed{step.line, CopyFailureReason(error)};
+      }
+      if (progress) progress->Copied(last - first, bytes);
+      if (last == 0) break;
+      first = last;
     }
   }
   MakeCopiesDurable(steps);

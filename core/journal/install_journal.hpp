@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/journal/copy_plan.hpp"
+#include "core/journal/copy_progress.hpp"
 #include "core/journal/journal.hpp"
 #include "core/run/session.hpp"
 #include "core/window_ops.hpp"
@@ -55,8 +56,9 @@ class InstallJournal {
   // changed.
   void Begin(const std::vector<ScriptStep>& steps, const PlannedWrites& writes);
   // Carries the steps out in order, then makes every copy and folder durable; a failed copy or listing
-  // raises CopyFailed, a folder that cannot be made or a flush that fails RuntimeError.
-  void CarryOut(const std::vector<ScriptStep>& steps);
+  // raises CopyFailed, a folder that cannot be made or a flush that fails RuntimeError. With a progress,
+  // each copy is counted, and a cancel asked for between copies raises InstallCancelled.
+  void CarryOut(const std::vector<ScriptStep>& steps, CopyProgress* progress = nullptr);
   // Records, durably, that the table and the ledger will get other writes than first planned.
   void Replanned(const PlannedWrites& writes);
   // The install is done: the entry says so. A failure here leaves the entry for the next start to finish.
@@ -113,6 +115,8 @@ class RollBackFirstWindow final : public WindowOps {
   std::string ChooseFolder() override { return window_.ChooseFolder(); }
   void OpenLink(const std::string& address) override { window_.OpenLink(address); }
   void DoEvents() override { window_.DoEvents(); }
+  void ReportProgress(const CommandProgress& progress) override { window_.ReportProgress(progress); }
+  bool CancelRequested() override { return window_.CancelRequested(); }
 
  private:
   WindowOps& window_;

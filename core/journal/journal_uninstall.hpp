@@ -43,6 +43,9 @@ class JournalUninstall {
   // over to later items, drops the entry. Failures leave the entry for the next start to finish.
   void Finish();
 
+  // How many files the entry holds, for the progress.
+  std::size_t FileCount() const { return entry_.files.size(); }
+
   // The files kept because they changed since the install, below the game folder.
   std::vector<std::string> Kept() const;
   // Where the game's own files that kept files had replaced are kept instead (OriginalsFolder), below

@@ -16,6 +16,8 @@ int ExitCodeOf(Verdict verdict, bool leftChanged) {
       return kExitBusy;
     case Verdict::kNotWhole:
       return kExitNotWhole;
+    case Verdict::kCancelled:
+      return leftChanged ? kExitFailedChanged : kExitCancelled;
     case Verdict::kFailed:
       break;
   }

@@ -11,8 +11,9 @@ enum class Verdict {
   kNotInstalled,      // the item has no record in the folder's ledger
   kAlreadyInstalled,  // the item already has a record in the folder's ledger
   kBusy,              // another installer is at work on the folder
-  kNotWhole,  // --verify: an installed item's file, backup, table entry or record is changed or missing
-  kFailed,    // anything else; whether the folder is as it was is told by what was changed
+  kNotWhole,   // --verify: an installed item's file, backup, table entry or record is changed or missing
+  kCancelled,  // the player cancelled it; whether the folder is as it was is told by what was changed
+  kFailed,     // anything else; whether the folder is as it was is told by what was changed
 };
 
 // What the core tells of the last command beyond its messages.
@@ -30,9 +31,10 @@ inline constexpr int kExitBusy = 4;
 inline constexpr int kExitFailedUnchanged = 5;  // failed; the game folder is as it was
 inline constexpr int kExitFailedChanged = 6;    // failed; the game folder could not be put back entirely
 inline constexpr int kExitNotWhole = 7;         // --verify: something an item installed is changed or missing
+inline constexpr int kExitCancelled = 8;        // cancelled (Ctrl+C); the game folder is as it was
 
-// The exit code of a command that ended with `verdict`; a failure leaves the folder as it was unless
-// `leftChanged`.
+// The exit code of a command that ended with `verdict`; a failure or a cancel leaves the folder as it was
+// unless `leftChanged`, which makes either kExitFailedChanged.
 int ExitCodeOf(Verdict verdict, bool leftChanged);
 
 }  // namespace bnx

@@ -184,7 +184,8 @@ std::string HelpText(bool slashForms, std::string_view program) {
          "  4  another installer is at work on the game folder\n"
          "  5  the command failed and the game folder is as it was\n"
          "  6  the command failed and the game folder could not be put back entirely\n"
-         "  7  --verify: a file, backup, table entry or record of an item is changed or missing\n";
+         "  7  --verify: a file, backup, table entry or record of an item is changed or missing\n"
+         "  8  the command was cancelled (Ctrl+C) and the game folder is as it was\n";
 }
 
 }  // namespace bnx

@@ -26,6 +26,18 @@ class PosixFileSystemTest : public ::testing::Test {
   std::string At(const std::string& relative) const { return temp.str() + "\\" + relative; }
 };
 
+TEST_F(PosixFileSystemTest, FileSizeFindsTheFileIgnoringCaseAndCountsNoFolder) {
+  temp.Write("Data/Big.bin", std::string(70000, 'b'));
+  temp.Write("Data/.hidden", "h");
+  temp.Write("Data/empty", "");
+  const struct {
+    const char* name;
+    std::optional<std::uint64_t> size;
+  } cases[] = {{"Data\\Big.bin", 70000}, {"data\\big.BIN", 70000}, {"Data\\.hidden", 1},
+               {"Data\\empty", 0},       {"Data", std::nullopt},   {"Data\\missing", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(fs.FileSize(temp.str() + "\\" + c.name), c.size) << c.name;
+}
+
 TEST_F(PosixFileSystemTest, ResolvesComponentsIgnoringCaseAsAGameFolderUnderWine) {
   temp.Write("data/data.txt", "table");
   temp.Write("Sprite/Fighter.BMP", "bmp");

@@ -71,6 +71,17 @@ class Win32FileSystemTest : public ::testing::Test {
   Win32FileSystem fs;
 };
 
+TEST_F(Win32FileSystemTest, FileSizeCountsEveryFileHiddenOrNotAndNoFolder) {
+  dir.Write("big.bin", std::string(70000, 'b'));
+  const struct {
+    const char* name;
+    std::optional<std::uint64_t> size;
+  } cases[] = {{"plain.txt", 1},  {"PLAIN.TXT", 1},      {"big.bin", 70000},       {"hidden.txt", 1},
+               {"system.txt", 1}, {"sub", std::nullopt}, {"missing", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(fs.FileSize(At(c.name)), c.size) << c.name;
+  EXPECT_EQ(fs.FileSize(""), std::nullopt);
+}
+
 TEST_F(Win32FileSystemTest, PresenceLeavesOutHiddenAndSystemEntriesAndIgnoresCase) {
   struct Case {
     std::string relative;

@@ -247,6 +247,7 @@ class InstallerFlowTest : public QObject {
     bnx::qt::Installer installer;
     QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
     Click(installer.Window().Button("cmdInstall"));
+    QTRY_VERIFY(!installer.CommandRunning());
 
     QCOMPARE(player.boxes.size(), size_t(1));
     QCOMPARE(player.boxes[0].text, QString("The fighter 'Kim' was successfully installed!"));
@@ -273,6 +274,7 @@ class InstallerFlowTest : public QObject {
     bnx::qt::Installer installer;
     QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
     Click(installer.Window().Button("cmdInstall"));
+    QTRY_VERIFY(!installer.CommandRunning());
     QCOMPARE(player.boxes.size(), size_t(1));
     QCOMPARE(player.boxes[0].text, QString("This path is not valid: it is not a folder of Brawlnix."));
     QVERIFY(exits_.isEmpty());
@@ -295,6 +297,7 @@ class InstallerFlowTest : public QObject {
     QVERIFY(installer.Window().Button("cmdUninstall")->isEnabled());
     QVERIFY(!installer.Window().Button("cmdInstall")->isEnabled());
     Click(installer.Window().Button("cmdUninstall"));
+    QTRY_VERIFY(!installer.CommandRunning());
 
     QCOMPARE(player.boxes.size(), size_t(1));
     QCOMPARE(player.boxes[0].text, QString("The fighter 'Kim' was successfuly Uninstalled."));
@@ -328,6 +331,7 @@ class InstallerFlowTest : public QObject {
       bnx::qt::Installer installer;
       QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
       Click(installer.Window().Button("cmdInstall"));
+      QTRY_VERIFY(!installer.CommandRunning());
     }
     QCOMPARE(root.Read("game/data/kim.def"), std::string("[Info]\r\nname = Kim\r\n"));
     {
@@ -335,6 +339,7 @@ class InstallerFlowTest : public QObject {
       QVERIFY(installer.Start(PackageFixture::Q(fixture_->Program())));
       QVERIFY(installer.Window().Button("cmdUninstall")->isEnabled());
       Click(installer.Window().Button("cmdUninstall"));
+      QTRY_VERIFY(!installer.CommandRunning());
     }
     QCOMPARE(player.boxes.size(), size_t(2));
     QCOMPARE(player.boxes[1].text, QString("The fighter 'Kim' was successfuly Uninstalled."));

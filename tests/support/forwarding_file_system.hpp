@@ -53,6 +53,7 @@ class ForwardingFileSystem : public FileSystem {
   }
   WriteAccess CheckWriteAccess(const std::string& path) override { return inner_.CheckWriteAccess(path); }
   std::optional<std::size_t> MaxPathLength() override { return inner_.MaxPathLength(); }
+  std::optional<std::uint64_t> FileSize(const std::string& path) override { return inner_.FileSize(path); }
   std::optional<std::string> CopyInUse(const std::string& path) override { return inner_.CopyInUse(path); }
 
  protected:

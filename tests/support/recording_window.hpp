@@ -35,6 +35,11 @@ class RecordingWindow : public WindowOps {
   std::string unreadablePicture;
   // What the folder picker answers for the player: a folder, or the empty text for a cancelled picker.
   std::string chosenFolder;
+  // Every progress report, in order; kept apart from `calls`, which tell what the player is shown.
+  std::vector<CommandProgress> progress;
+  // Whether the player asks to cancel, asked at every CancelRequested; none never asks.
+  std::function<bool()> cancelAnswer;
+  int cancelAsked = 0;  // how often the command asked
 
   void SetCaption(const std::string& text) override { Record("SetCaption " + text), caption = text; }
   void SetOuterSize(int width, int height) override {
@@ -88,6 +93,11 @@ class RecordingWindow : public WindowOps {
     Record("MessageBox " + title + ": " + text);
     messages.push_back({text, style, title});
     if (onMessage) onMessage();
+  }
+  void ReportProgress(const CommandProgress& report) override { progress.push_back(report); }
+  bool CancelRequested() override {
+    ++cancelAsked;
+    return cancelAnswer && cancelAnswer();
   }
   [[noreturn]] void EndProgram() override {
     Record("EndProgram");

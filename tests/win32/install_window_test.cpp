@@ -9,6 +9,7 @@
 #include "game_folder_builder.hpp"
 #include "installer_process.hpp"
 #include "ledger_text.hpp"
+#include "native_file_system.hpp"
 #include "platform/registry_settings.hpp"
 #include "sample_pictures.hpp"
 #include "temp_folder.hpp"
@@ -269,6 +270,52 @@ TEST_F(InstallWindowTest, ClosingTheWindowEndsTheProgramAndChangesNothing) {
   ASSERT_TRUE(installer.WaitForExit(exitCode));
   EXPECT_EQ(exitCode, 0u);
   EXPECT_EQ(testing::SnapshotTree(game.path()), before);
+}
+
+TEST_F(InstallWindowTest, WhileAnInstallWaitsTheWindowAnswersShowsProgressAndClosingItAsksToCancel) {
+  // Another installer holds the game folder: the install waits for it on its worker.
+  testing::NativeFileSystem fs;
+  std::unique_ptr<FileLock> held = fs.TryLockFile(GameFolder() + "\\Data\\InstalledItems.lock");
+  ASSERT_NE(held, nullptr);
+  auto before = testing::SnapshotTree(game.path());
+  before.erase("Brawlnix/Data/InstalledItems.lock");
+  InstallerProcess installer(program.str());
+  HWND window = installer.WaitForWindow(layout::MainWindow());
+  ASSERT_NE(window, nullptr);
+  HWND install = Main(installer, window, "cmdInstall");
+  testing::ClickButton(install);
+
+  // The window keeps answering: its controls are disabled, and the progress window comes.
+  HWND progress = nullptr;
+  ASSERT_TRUE(PollUntil([&] { return (progress = installer.VisibleOfClass("BnxProgress")) != nullptr; }));
+  EXPECT_EQ(TextOf(progress), "Installing 'Zed'");
+  EXPECT_FALSE(Enabled(install));
+  EXPECT_FALSE(Enabled(Main(installer, window, "txtPath")));
+  EXPECT_FALSE(Enabled(Main(installer, window, "cmdBrowse")));
+  DWORD_PTR answered = 0;
+  EXPECT_NE(::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answered), 0);
+
+  ::PostMessageA(window, WM_CLOSE, 0, 0);
+  const auto question = installer.WaitForMessageBox();
+  ASSERT_NE(question.window, nullptr) << "closing did not ask";
+  EXPECT_EQ(question.text,
+            "Cancel the install? The files copied so far are removed and the game folder is left as it was.");
+  EXPECT_EQ(question.title, "Installing 'Zed'");
+  testing::ClickButton(::GetDlgItem(question.window, IDYES));
+  ASSERT_TRUE(PollUntil([&] { return !::IsWindow(question.window); }));
+  held.reset();  // the other installer is done
+
+  const auto box = installer.WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr) << "no result message";
+  EXPECT_EQ(box.text, "The install of 'Zed' was cancelled: the game folder is as it was before.");
+  EXPECT_EQ(box.title, "Install");
+  testing::ClickButton(::GetDlgItem(box.window, IDOK));
+  DWORD exitCode = 1;
+  ASSERT_TRUE(installer.WaitForExit(exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  auto after = testing::SnapshotTree(game.path());
+  after.erase("Brawlnix/Data/InstalledItems.lock");
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(InstallWindowTest, AboutOpensModallyOverTheMainWindowAndComesBackTheSame) {

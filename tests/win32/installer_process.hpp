@@ -47,6 +47,8 @@ class InstallerProcess {
   HWND Focus() const;
   // Shows whether a visible window of `form` is there now.
   bool Shows(const layout::Form& form) const;
+  // The program's visible window of the window class `windowClass`, if one is there now.
+  HWND VisibleOfClass(const std::string& windowClass) const { return FindVisible(windowClass); }
 
   // True once the program has ended, with its exit code.
   bool WaitForExit(DWORD& exitCode, std::chrono::milliseconds timeout = std::chrono::seconds(20));

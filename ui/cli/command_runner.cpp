@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "core/commands/change_recorder.hpp"
@@ -26,6 +27,8 @@
 #include "core/window/version.hpp"
 #include "core/window/window_events.hpp"
 #include "ui/cli/change_text.hpp"
+#include "ui/cli/interrupt.hpp"
+#include "ui/cli/progress_line.hpp"
 #include "ui/cli/read_only_settings.hpp"
 #include "ui/cli/run_log.hpp"
 #include "ui/command_table.hpp"
@@ -86,7 +89,8 @@ class Run {
             request.kind == CommandKind::kPlan ? ChangeRecorder::Mode::kDryRun : ChangeRecorder::Mode::kApply,
             request.kind == CommandKind::kPlan || request.logFile.has_value()),
         window_(machine.out, machine.err, machine.decodePicture),
-        session_{window_, recorder_, settings_, machine.defaultGameRoots, {}, {}},
+        progress_(window_, machine.err, [] { return InterruptCatcher::Interrupted(); }),
+        session_{progress_, recorder_, settings_, machine.defaultGameRoots, {}, {}},
         log_(request.logFile.value_or(""), machine.separator == '\\' ? "\r\n" : "\n"),
         programFolder_(machine.programFolder) {
     window_.SetQuiet(request.quiet);
@@ -263,7 +267,15 @@ class Run {
         request_.kind == CommandKind::kUninstall ? layout::kUninstallButton : layout::kInstallButton;
     const layout::Command* click =
         layout::FindCommand(button.form, std::string(button.text), layout::Event::kClick);
+    const bool changing = request_.kind != CommandKind::kPlan;
+    // Ctrl+C cancels an install or an uninstall as closing the window would; the plan changes nothing.
+    std::optional<InterruptCatcher> interrupts;
+    if (changing) interrupts.emplace();
+    progress_.SetShown(changing && machine_.errIsTerminal && !request_.quiet);
+    progress_.Begin();
     const HandlerOutcome outcome = RunHandler([&] { click->action(session_); });
+    progress_.Erase();
+    interrupts.reset();
     if (outcome.kind == HandlerOutcome::Kind::kFailed) {
       Fail(outcome.error);
       session_.report.verdict = Verdict::kFailed;
@@ -433,6 +445,7 @@ class Run {
   ReadOnlySettings settings_;
   ChangeRecorder recorder_;
   ConsoleWindow window_;
+  ProgressLine progress_;
   Session session_;
   RunLog log_;
   std::string programFolder_;  // the folder that holds the package folder Files

@@ -29,6 +29,9 @@ struct Machine {
   // Creates the file of --result, which must not exist yet, with the bytes; false when it cannot. None
   // where no window runs the command line with more rights than its own.
   std::function<bool(const std::string& file, const std::string& bytes)> writeResult{};
+  // Standard error is a terminal: --install and --uninstall show their progress there
+  // (ui/cli/progress_line.hpp).
+  bool errIsTerminal = false;
   // Called with the game folder once a command has chosen it, before its first change: from then on the
   // file system writes nothing outside it, where the platform can hold it to that. None: nothing to do.
   std::function<void(const std::string& gameFolder)> confineWritesTo{};

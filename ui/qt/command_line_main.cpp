@@ -6,6 +6,7 @@
 #include "core/window/command_line.hpp"
 #include "platform/default_game_roots.hpp"
 #include "platform/file_system_posix.hpp"
+#include "platform/terminal.hpp"
 #include "ui/cli/command_runner.hpp"
 #include "ui/qt/picture_file.hpp"
 #include "ui/qt/program_folder.hpp"
@@ -42,6 +43,7 @@ int RunCommandLineMain(int argc, char** argv) {
                        std::cerr,
                        '/'};
   machine.programName = StartedAs(argc, argv);
+  machine.errIsTerminal = StandardErrorIsTerminal();
   const int code = cli::RunCommandLine(*parsed.request, machine);
   std::cout.flush();
   return code;

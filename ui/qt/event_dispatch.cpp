@@ -34,7 +34,10 @@ Dispatcher::Dispatcher(SettingsStore& settings) : settings_(settings) {}
 
 void Dispatcher::Run(const std::function<void()>& handler) {
   if (ended_) return;
-  const HandlerOutcome outcome = RunHandler(handler);
+  Finish(RunHandler(handler));
+}
+
+void Dispatcher::Finish(const HandlerOutcome& outcome) {
   if (outcome.kind == HandlerOutcome::Kind::kReturned) return;
   if (outcome.kind == HandlerOutcome::Kind::kEnded) {
     End(0);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/run/handler_outcome.hpp"
 #include "core/settings_store.hpp"
 
 class QWidget;
@@ -25,6 +26,8 @@ class Dispatcher {
   void SetErrorOwner(QWidget* owner) { errorOwner_ = owner; }
 
   void Run(const std::function<void()>& handler);
+  // What Run does once its handler has ended, for a handler that ran elsewhere (a command on its worker).
+  void Finish(const HandlerOutcome& outcome);
 
   // Once the program has ended no handler runs again (only reachable when the exit hook returns).
   bool Ended() const { return ended_; }

@@ -11,6 +11,7 @@
 #include "ui/qt/about_window.hpp"
 #include "ui/qt/click_label.hpp"
 #include "ui/qt/pictures.hpp"
+#include "ui/qt/progress_window.hpp"
 
 namespace bnx::qt {
 
@@ -30,6 +31,22 @@ MainWindow::MainWindow()
     if (!settingPath_) emit pathEdited();
   });
   about_ = new AboutWindow(this);
+  progress_ = new ProgressWindow(this);
+}
+
+void MainWindow::SetCommandRunning(bool running) {
+  if (running) {
+    enabledBefore_.clear();
+    for (const layout::ControlName name :
+         {layout::kPathBox, layout::kBrowseButton, layout::kInstallButton, layout::kUninstallButton}) {
+      QWidget* control = FormControl(name);
+      enabledBefore_.emplace_back(control, control->isEnabled());
+      control->setEnabled(false);
+    }
+    return;
+  }
+  for (const auto& [control, enabled] : enabledBefore_) control->setEnabled(enabled);
+  enabledBefore_.clear();
 }
 
 MainWindow::~MainWindow() = default;
@@ -71,7 +88,11 @@ void MainWindow::ShowCentred() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // Closing never asks and is never refused; the handler ends the program.
+  // While a command runs, closing asks whether to cancel it instead; otherwise the handler ends the program.
+  if (closeGuard_ && !closeGuard_()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   emit closing();
 }

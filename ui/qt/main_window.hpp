@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/qt/form_builder.hpp"
 
@@ -13,6 +16,7 @@ class QPushButton;
 namespace bnx::qt {
 
 class AboutWindow;
+class ProgressWindow;
 class ClickLabel;
 class ElidingLabel;
 
@@ -36,6 +40,13 @@ class MainWindow : public QWidget {
   QLineEdit* PathBox() const;                              // txtPath
   QPushButton* Button(const std::string& name) const;
   AboutWindow& About() const { return *about_; }
+  ProgressWindow& Progress() const { return *progress_; }
+
+  // While a command runs, the folder box and the command buttons take no input; afterwards each is as it
+  // was before.
+  void SetCommandRunning(bool running);
+  // Asked when the player closes the window: false keeps it open (a command runs). None: always closes.
+  void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
   // Sets txtPath without reporting it as the player's edit; the caller runs the change handler itself.
   void SetPathText(const QString& text);
@@ -53,6 +64,9 @@ class MainWindow : public QWidget {
  private:
   Controls controls_;
   AboutWindow* about_;
+  ProgressWindow* progress_;
+  std::function<bool()> closeGuard_;
+  std::vector<std::pair<QWidget*, bool>> enabledBefore_;
   bool settingPath_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "ui/qt/message_box.hpp"
 #include "ui/qt/picture_file.hpp"
 #include "ui/qt/pictures.hpp"
+#include "ui/qt/progress_window.hpp"
 #include "ui/qt/text_bytes.hpp"
 
 namespace bnx::qt {
@@ -136,6 +137,8 @@ void QtWindowOps::MessageBox(const std::string& text, int style, const std::stri
   ShowMessageBox(icon, FromBytes(title), DisplayText(text), &main_);
   StopIfEnded();
 }
+
+void QtWindowOps::ReportProgress(const CommandProgress& progress) { main_.Progress().Update(progress); }
 
 void QtWindowOps::EndProgram() { throw ProgramEnded{}; }
 

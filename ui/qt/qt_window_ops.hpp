@@ -51,6 +51,8 @@ class QtWindowOps final : public WindowOps {
   void OpenLink(const std::string& address) override;
 
   void MessageBox(const std::string& text, int style, const std::string& title) override;
+  // Shown in the main window's progress window (ui/qt/progress_window.hpp).
+  void ReportProgress(const CommandProgress& progress) override;
   [[noreturn]] void EndProgram() override;
 
  private:

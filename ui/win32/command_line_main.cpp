@@ -45,6 +45,7 @@ int RunCommandLineMain(const ProgramStart& start) {
                        console.Err(),
                        '\\'};
   machine.writeResult = WriteNewFile;
+  machine.errIsTerminal = console.ErrIsConsole();
   // Every other run from the moment its command has chosen the game folder, with --game or without.
   machine.confineWritesTo = [&fs](const std::string& gameFolder) {
     fs.ConfineWritesToGameFolder(gameFolder);

@@ -56,7 +56,10 @@ class ConsoleStreams::HandleBuffer final : public std::streambuf {
 ConsoleStreams::ConsoleStreams() : out_(nullptr), err_(nullptr) {
   bool attached = false;
   outBuffer_ = std::make_unique<HandleBuffer>(OutputHandle(STD_OUTPUT_HANDLE, attached));
-  errBuffer_ = std::make_unique<HandleBuffer>(OutputHandle(STD_ERROR_HANDLE, attached));
+  HANDLE err = OutputHandle(STD_ERROR_HANDLE, attached);
+  DWORD mode = 0;
+  errIsConsole_ = err != nullptr && ::GetConsoleMode(err, &mode) != FALSE;
+  errBuffer_ = std::make_unique<HandleBuffer>(err);
   // The console shows the 8-bit texts in the system's code page, as the windows do.
   if (attached) ::SetConsoleOutputCP(::GetACP());
   out_.rdbuf(outBuffer_.get());

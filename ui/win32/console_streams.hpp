@@ -18,6 +18,8 @@ class ConsoleStreams {
 
   std::ostream& Out() { return out_; }
   std::ostream& Err() { return err_; }
+  // Standard error is a console, not a file or a pipe.
+  bool ErrIsConsole() const { return errIsConsole_; }
 
  private:
   class HandleBuffer;
@@ -25,6 +27,7 @@ class ConsoleStreams {
   std::unique_ptr<HandleBuffer> errBuffer_;
   std::ostream out_;
   std::ostream err_;
+  bool errIsConsole_ = false;
 };
 
 }  // namespace bnx::win32

@@ -7,8 +7,9 @@
 
 namespace bnx::win32 {
 
-void Dispatcher::Run(const std::function<void()>& handler) {
-  const HandlerOutcome outcome = RunHandler(handler);
+void Dispatcher::Run(const std::function<void()>& handler) { Finish(RunHandler(handler)); }
+
+void Dispatcher::Finish(const HandlerOutcome& outcome) {
   if (outcome.kind == HandlerOutcome::Kind::kReturned) return;
   if (outcome.kind == HandlerOutcome::Kind::kEnded) End(0);
   const std::string& error = outcome.error;

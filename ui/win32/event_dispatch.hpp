@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/run/handler_outcome.hpp"
 #include "core/settings_store.hpp"
 #include "platform/windows_api.hpp"
 
@@ -18,6 +19,8 @@ class Dispatcher {
   void SetOwner(HWND owner) { owner_ = owner; }
 
   void Run(const std::function<void()>& handler);
+  // What Run does once its handler has ended, for a handler that ran elsewhere (a command on its worker).
+  void Finish(const HandlerOutcome& outcome);
 
   // Ends the process with `code`, running no further handler.
   [[noreturn]] void End(UINT code);

@@ -1,6 +1,8 @@
 #include "ui/win32/installer.hpp"
 
 #include "core/commands/commands.hpp"
+#include "core/run/action.hpp"
+#include "core/window/progress_text.hpp"
 #include "core/window/startup.hpp"
 #include "core/window/window_events.hpp"
 #include "platform/code_page_win32.hpp"
@@ -9,6 +11,8 @@
 #include "ui/win32/dpi.hpp"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/unheld_folder.hpp"
+// After <windows.h>, which it needs.
+#include <objbase.h>
 
 namespace bnx::win32 {
 namespace {
@@ -32,7 +36,9 @@ Installer::Installer(HINSTANCE instance)
       main_(layout::MainWindow(), instance, nullptr, dpi_),
       about_(layout::AboutWindow(), instance, main_.Handle(), dpi_),
       ops_(main_, about_, HandCursor(instance)),
-      session_{ops_, fs_, settings_, DefaultGameRoots(), {}, {}} {
+      session_{ops_, fs_, settings_, DefaultGameRoots(), {}, {}},
+      progress_(instance, main_.Handle(), dpi_),
+      thread_(instance) {
   // The table and the ledger the game run as the player sees, wherever Windows virtualized them.
   fs_.UseVirtualStore(VirtualStore::OfThisPlayer());
   // A change the player's rights do not allow is run again with an administrator's.
@@ -42,6 +48,7 @@ Installer::Installer(HINSTANCE instance)
   // The About window shows the 32 x 32 picture itself, at its own size.
   about_.SetProgramIcon(ProgramIcon(instance, 32));
   ops_.SetPathChangedHandler([this] { OnPathChanged(session_); });
+  ops_.SetProgressWindow(&progress_);
   Wire();
 }
 
@@ -51,13 +58,69 @@ void Installer::Wire() {
   main_.onChange = [this](const std::string& control) { OnEvent(FormId::kMain, control, Event::kChange); };
   main_.onClick = [this](const std::string& control) { OnEvent(FormId::kMain, control, Event::kClick); };
   about_.onClick = [this](const std::string& control) { OnEvent(FormId::kAbout, control, Event::kClick); };
-  // Closing the main window ends the program at once; it asks nothing.
-  main_.onClose = [this] { dispatch_.Run([this] { ops_.EndProgram(); }); };
+  // Closing the main window ends the program at once, unless a command runs: then it asks whether to
+  // cancel the command.
+  main_.onClose = [this] {
+    if (worker_.Running()) return AskCancel();
+    dispatch_.Run([this] { ops_.EndProgram(); });
+  };
+  progress_.onCancel = [this] { AskCancel(); };
+}
+
+void Installer::SetCommandRunning(bool running) {
+  if (running) {
+    enabledBefore_.clear();
+    for (const layout::ControlName name :
+         {layout::kPathBox, layout::kBrowseButton, layout::kInstallButton, layout::kUninstallButton}) {
+      HWND control = main_.Control(name);
+      enabledBefore_.emplace_back(control, ::IsWindowEnabled(control) != FALSE);
+      ::EnableWindow(control, FALSE);
+    }
+    return;
+  }
+  for (const auto& [control, enabled] : enabledBefore_) ::EnableWindow(control, enabled ? TRUE : FALSE);
+  enabledBefore_.clear();
+}
+
+void Installer::StartCommand(const layout::Command& command) {
+  if (worker_.Running() || RefusedUnheldPath()) return;
+  const int action = command.action == &InstallCommand ? kActionInstall : kActionUninstall;
+  SetCommandRunning(true);
+  progress_.Begin(action, ops_.Name());
+  worker_.Start(
+      session_,
+      [action = command.action](Session& session) {
+        // The elevated run's shell call wants the worker's thread in a single-threaded apartment.
+        const bool com = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        try {
+          action(session);
+        } catch (...) {
+          if (com) ::CoUninitialize();
+          throw;
+        }
+        if (com) ::CoUninitialize();
+      },
+      [this](const HandlerOutcome& outcome) {
+        progress_.End();
+        SetCommandRunning(false);
+        dispatch_.Finish(outcome);
+      });
+}
+
+void Installer::AskCancel() {
+  if (!worker_.Running() || asking_ || !progress_.Last().cancellable) return;
+  asking_ = true;
+  HWND owner = progress_.Visible() ? progress_.Handle() : main_.Handle();
+  const int answer = ::MessageBoxA(owner, CancelQuestion(progress_.Last().action).c_str(),
+                                   progress_.Title().c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  asking_ = false;
+  if (answer == IDYES) worker_.RequestCancel();
 }
 
 void Installer::OnEvent(layout::FormId form, const std::string& control, layout::Event event) {
   const layout::Command* command = layout::FindCommand(form, control, event);
   if (command == nullptr) return;
+  if (command->onWorker) return StartCommand(*command);
   const bool changes = command->action == &InstallCommand || command->action == &UninstallCommand;
   dispatch_.Run([this, command, changes] {
     if (changes && RefusedUnheldPath()) return;

@@ -117,6 +117,10 @@ void Win32WindowOps::MessageBox(const std::string& text, int style, const std::s
   ::MessageBoxA(owner, text.c_str(), title.c_str(), static_cast<UINT>(style));
 }
 
+void Win32WindowOps::ReportProgress(const CommandProgress& progress) {
+  if (progress_ != nullptr) progress_->Update(progress);
+}
+
 void Win32WindowOps::EndProgram() { throw ProgramEnded{}; }
 
 }  // namespace bnx::win32

@@ -6,6 +6,7 @@
 
 #include "core/window_ops.hpp"
 #include "ui/win32/form_window.hpp"
+#include "ui/win32/progress_window.hpp"
 
 namespace bnx::win32 {
 
@@ -44,6 +45,9 @@ class Win32WindowOps final : public WindowOps {
   std::string ChooseFolder() override;
   void OpenLink(const std::string& address) override;
   void MessageBox(const std::string& text, int style, const std::string& title) override;
+  // Shown in the progress window, once there is one (ui/win32/progress_window.hpp).
+  void SetProgressWindow(ProgressWindow* progress) { progress_ = progress; }
+  void ReportProgress(const CommandProgress& progress) override;
   [[noreturn]] void EndProgram() override;
 
  private:
@@ -60,6 +64,7 @@ class Win32WindowOps final : public WindowOps {
   std::function<void()> pathChanged_;
   std::string name_;
   std::optional<std::wstring> unheldPath_;
+  ProgressWindow* progress_ = nullptr;
 };
 
 }  // namespace bnx::win32

@@ -1,0 +1,106 @@
+// The Win32 window during an install of 2,000 files (100 MB) under Wine: the longest time its thread went
+// without handling an event, against the same timer in the empty Win32 window of the start-up case, and
+// when the progress window showed. Registered when BNX_BENCH_WIN32 names the folder of the Windows
+// probes (scripts/bench builds them) and Wine is installed; a display is needed.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "bench_case.hpp"
+#include "inputs.hpp"
+#include "tool_run.hpp"
+
+namespace bnx::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WineInstallInput {
+  fs::path program;  // holds the probe as Install.exe and the package Files beside it
+  fs::path game;     // where the first run finds the game in the prefix
+  std::vector<std::string> env;
+  std::string wine, wineserver;
+};
+
+std::string Installed(const char* preferred, const char* fallback) {
+  return fs::exists(preferred) ? preferred : fallback;
+}
+
+std::shared_ptr<WineInstallInput> MakeInput(const fs::path& built) {
+  auto input = std::make_shared<WineInstallInput>();
+  input->wine = Installed("/usr/lib/wine/wine64", "wine");
+  input->wineserver = Installed("/usr/lib/wine/wineserver64", "wineserver");
+  const fs::path root = FreshFolder("wine-responsiveness");
+  input->program = root / "program";
+  const fs::path files = input->program / "Files";
+  MakeItemPackage(files);
+  const CopyPackage copies = MakeCopyPackage(files, kCopyFolderLines, kCopyFileLines);
+  std::string config = ReadBytes(files / "Config.dat");
+  const std::string itemScript = "sprite , sprite\\bench_hero\r\nbench_hero.dat , data\\bench_hero.dat";
+  config.replace(config.find(itemScript), itemScript.size(), copies.script);
+  WriteBytes(files / "Config.dat", config);
+  fs::copy_file(built / "bnx_responsiveness_probe_win32.exe", input->program / "Install.exe");
+  input->env = {"WINEPREFIX=" + (root / "wine").string(), "WINEDEBUG=-all",
+                "WINEDLLOVERRIDES=mscoree,mshtml="};
+  if (RunTool({input->wine, "wineboot", "--init"}, {}, input->env) != 0) {
+    throw std::runtime_error("the Wine prefix could not be made");
+  }
+  RunTool({input->wineserver, "-w"}, {}, input->env);
+  input->game = root / "wine" / "drive_c" / "Program Files" / "Brawlnix" / "BNX_v1.9";
+  return input;
+}
+
+// Runs the probe on a game folder that has never seen the item and reads its figures.
+struct ProbeLine {
+  double gap = 0, progress = -1, install = -1;
+};
+ProbeLine RunProbe(WineInstallInput& input) {
+  fs::remove_all(input.game);
+  MakeGameFolder(input.game);
+  WriteBytes(TableFile(input.game), TableText(1000));
+  SettleDisk();
+  RunTool({input.wineserver, "-p"}, {}, input.env);
+  const fs::path out = input.program.parent_path() / "probe.txt";
+  fs::remove(out);
+  // The probe writes its figures as a Windows path: Z: is the root of the Linux files.
+  if (RunTool({input.wine, (input.program / "Install.exe").string(), "Z:" + out.string()}, {}, input.env) !=
+      0) {
+    throw std::runtime_error("the installer's probe failed under Wine");
+  }
+  std::ifstream line(out);
+  ProbeLine read;
+  if (!(line >> read.gap >> read.progress >> read.install) || read.install < 0)
+    throw std::runtime_error("the probe's install did not end");
+  return read;
+}
+
+}  // namespace
+
+void RegisterWineResponsivenessCases() {
+  const char* built = std::getenv("BNX_BENCH_WIN32");
+  if (built == nullptr || !fs::exists(fs::path(built) / "bnx_responsiveness_probe_win32.exe")) return;
+  auto input = Lazy<WineInstallInput>([folder = fs::path(built)] { return MakeInput(folder); });
+  Register(
+      "responsiveness_wine/ours/x1",
+      [input](benchmark::State& state) {
+        double longestProgress = -1, longestInstall = 0;
+        try {
+          for (auto _ : state) {
+            const ProbeLine line = RunProbe(input());
+            state.SetIterationTime(line.gap / 1000.0);
+            longestProgress = std::max(longestProgress, line.progress);
+            longestInstall = std::max(longestInstall, line.install);
+          }
+          state.counters["progress_msec"] = longestProgress;
+          state.counters["install_msec"] = longestInstall;
+        } catch (const std::exception& error) {
+          state.SkipWithError(error.what());
+        }
+      },
+      3);
+}
+
+}  // namespace bnx::bench
