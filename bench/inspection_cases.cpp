@@ -57,7 +57,7 @@ std::shared_ptr<InspectionInput> MakeInput(const Scale& scale) {
     const std::string folder = "sheet_fighter_" + std::to_string(n);
     MakeFolderItemPackage(files, Named(n), folder, kItemFiles, kItemFileBytes);
     BenchSession bench(input->game, files);
-    bench.window.name = Named(n);
+    bench.window.SetName(Named(n));
     try {
       InstallCommand(bench.session);
     } catch (const ProgramEnded&) {
