@@ -27,7 +27,7 @@ CASES = {
 }
 # Cases run against more than one program: the one the ratio is taken against.
 BASELINES = {"startup": "empty_qt_window", "whole_install": "durable_floor", "whole_uninstall": "durable_floor",
-             "cli_install": "durable_floor"}
+             "cli_install": "durable_floor", "list_items": "grep"}
 GROWTH_LIMIT = 11.0
 SCALES = ("x0.1", "x1", "x10")
 
@@ -108,6 +108,13 @@ def main():
         print(f"{'startup, own work':<17} {'the same, against the window shown alone':<42} {ms(own['ms']):>10} "
               f"{'window alone ' + ms(alone['ms']):>26} {own['ms'] / alone['ms']:>6.2f} {'-':>7} {'-':>12} "
               f"{'-':>5} {'':>11}  -")
+
+    listed, written = runs.get(("list_items", "ours", "x1")), runs.get(("list_items", "output_alone", "x1"))
+    grep = runs.get(("list_items", "grep", "x1"))
+    if all(r and "error" not in r for r in (listed, written, grep)):
+        print(f"{'list_items, output':<17} {'the listing written alone (3.5 MB), against grep':<42} "
+              f"{ms(written['ms']):>10} {'grep -cF ' + ms(grep['ms']):>26} {written['ms'] / grep['ms']:>6.2f} "
+              f"{'-':>7}  ours less it: {ms(listed['ms'] - written['ms'])}")
 
     free = runs.get(("free_id", "ours", "x1"))
     if free and "error" not in free:
