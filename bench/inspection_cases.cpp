@@ -1,6 +1,11 @@
 // --list and --verify --all, run by the command line in this process on a game folder of many items,
 // against the stream tools that read the same bytes: grep counting the ledger's records, and xxhsum
-// taking the same digest (XXH3, 128 bits) of every file the journaled items installed.
+// taking the same digest (XXH3, 128 bits) of every file the journaled items installed. The two sides are
+// not timed alike: ours runs in this process and pays no process start, the tools run as processes
+// and do (process_start/true says how much). Both write their output to a file, truncated first, as a
+// script's redirection does; --list writes five lines a record (3.5 MB at scale 1) where grep writes one
+// number, so list_items/output_alone times the writing of the same listing alone, the part of ours that
+// no work of its own can take away.
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -32,10 +37,11 @@ struct InspectionInput {
   fs::path output;
   fs::path fileList;  // the installed files, one a line, for xargs
   std::size_t records = 0;
+  std::string listing;                      // what --list printed
   std::vector<std::string> installedFiles;  // every file the journaled items wrote
 };
 
-void CheckRuns(const InspectionInput& input);
+void CheckRuns(InspectionInput& input);
 void RunXxhsum(const InspectionInput& input);
 
 std::string Named(std::size_t n) { return "Sheet Fighter " + std::to_string(n); }
@@ -102,9 +108,10 @@ void RunList(const InspectionInput& input) { RunCli(input, {"--list"}, 0); }
 void RunVerify(const InspectionInput& input) { RunCli(input, {"--verify", "--all"}, 0); }
 
 // One untimed run of each, which shows that they do the whole work.
-void CheckRuns(const InspectionInput& input) {
+void CheckRuns(InspectionInput& input) {
   RunList(input);
   const std::string listed = ReadBytes(input.output);
+  input.listing = listed;
   Expect(listed.find("\nItems listed: " + std::to_string(input.records) + " (" +
                      std::to_string(input.installedFiles.size() / kItemFiles) + " journaled") !=
              std::string::npos,
@@ -123,6 +130,19 @@ void CheckRuns(const InspectionInput& input) {
              std::to_string(input.installedFiles.size() + 2 * input.installedFiles.size() / kItemFiles) +
              " whole, 0 changed, 0 missing.\n") != std::string::npos,
          "--verify did not find every file whole");
+}
+
+// The listing written as the command line writes it (a 64 KB block at a time, to a file opened as in
+// RunCli), without reading anything.
+void WriteListing(const InspectionInput& input) {
+  constexpr std::size_t kBlock = 1 << 16;
+  std::ofstream out(input.output, std::ios::binary | std::ios::trunc);
+  for (std::size_t at = 0; at < input.listing.size(); at += kBlock) {
+    out.write(input.listing.data() + at,
+              static_cast<std::streamsize>(std::min(kBlock, input.listing.size() - at)));
+  }
+  out.close();
+  Expect(out.good(), "the listing was not written");
 }
 
 void RunGrep(const InspectionInput& input) {
@@ -149,6 +169,8 @@ void RegisterInspectionCases() {
         "list_items/ours/" + scale.label, noReset, [input] { RunList(input()); }, repetitions);
     RegisterTimed(
         "list_items/grep/" + scale.label, noReset, [input] { RunGrep(input()); }, repetitions);
+    RegisterTimed(
+        "list_items/output_alone/" + scale.label, noReset, [input] { WriteListing(input()); }, repetitions);
     RegisterTimed(
         "verify_items/ours/" + scale.label, noReset, [input] { RunVerify(input()); }, repetitions);
     RegisterTimed(

@@ -6,6 +6,8 @@
 #endif
 #include <xxhash.h>
 
+#include <array>
+#include <cstdint>
 #include <new>
 
 namespace bnx {
@@ -51,22 +53,32 @@ std::string DigestText(const Digest& digest) {
   return text;
 }
 
+namespace {
+
+// The value of each lower-case hex digit, 16 for every other byte: a journal holds a few digests a file,
+// and a listing of many items reads them all.
+constexpr std::array<std::uint8_t, 256> kHexValue = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(16);
+  for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c)
+    values[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
+  return values;
+}();
+
+}  // namespace
+
 std::optional<Digest> ParseDigest(std::string_view text) {
   if (text.size() != 32) return std::nullopt;
   Digest digest;
+  std::uint8_t other = 0;  // 16 once a byte is no digit
   for (std::size_t i = 0; i < 32; ++i) {
-    const char c = text[i];
-    std::uint64_t value = 0;
-    if (c >= '0' && c <= '9') {
-      value = static_cast<std::uint64_t>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      value = static_cast<std::uint64_t>(c - 'a' + 10);
-    } else {
-      return std::nullopt;
-    }
+    const std::uint8_t value = kHexValue[static_cast<unsigned char>(text[i])];
+    other |= value & 16;
     std::uint64_t& half = i < 16 ? digest.high : digest.low;
     half = (half << 4) | value;
   }
+  if (other != 0) return std::nullopt;
   return digest;
 }
 

@@ -27,7 +27,7 @@ CASES = {
 }
 # Cases run against more than one program: the one the ratio is taken against.
 BASELINES = {"startup": "empty_qt_window", "whole_install": "durable_floor", "whole_uninstall": "durable_floor",
-             "cli_install": "durable_floor"}
+             "cli_install": "durable_floor", "list_items": "grep"}
 GROWTH_LIMIT = 11.0
 SCALES = ("x0.1", "x1", "x10")
 
@@ -136,6 +136,12 @@ def main():
         print(f"{'progress shown':<17} {'after the click; the install took ' + ms(took):<42} "
               f"{(ms(shown) if shown >= 0 else 'never'):>10} {'-':>26} {'-':>6} {'<= 600 ms':>7} {'-':>12} "
               f"{'-':>5} {'':>11}  {'ok' if 0 <= shown <= 600 or (shown < 0 and took < 600) else 'SHORT'}")
+    listed, written = runs.get(("list_items", "ours", "x1")), runs.get(("list_items", "output_alone", "x1"))
+    grep = runs.get(("list_items", "grep", "x1"))
+    if all(r and "error" not in r for r in (listed, written, grep)):
+        print(f"{'list_items, output':<17} {'the listing written alone (3.5 MB), against grep':<42} "
+              f"{ms(written['ms']):>10} {'grep -cF ' + ms(grep['ms']):>26} {written['ms'] / grep['ms']:>6.2f} "
+              f"{'-':>7}  ours less it: {ms(listed['ms'] - written['ms'])}")
 
     free = runs.get(("free_id", "ours", "x1"))
     if free and "error" not in free:

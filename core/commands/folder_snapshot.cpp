@@ -1,5 +1,6 @@
 #include "core/commands/folder_snapshot.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/game_files/game_lock.hpp"
@@ -37,24 +38,30 @@ bool ReadFolder(FileSystem& fs, const std::string& gameFolder, std::chrono::mill
   const ReadLock lock = LockForReading(fs, gameFolder, patience);
   if (lock.busy) return false;
   const std::string ledgerPath = LedgerPath(gameFolder);
-  if (fs.IsFileEvenHidden(ledgerPath)) snapshot.records = ReadRecords(fs.ViewFile(ledgerPath)->Bytes());
+  // Read, not mapped: the records are told once the lock is let go, and another program may then
+  // change the file under a mapping.
+  if (fs.IsFileEvenHidden(ledgerPath)) {
+    snapshot.ledger.text = fs.ReadFile(ledgerPath);
+    snapshot.records = ReadRecords(snapshot.ledger);
+  }
   snapshot.entries = Journal(fs, gameFolder).ReadAll();
   for (std::size_t i = 0; i < snapshot.entries.size(); ++i)
     snapshot.entryIndex.try_emplace(snapshot.entries[i].name, i);
   for (std::size_t i = 0; i < snapshot.records.size(); ++i) {
-    const std::string& name = snapshot.records[i].name;
+    const std::string_view name = snapshot.records[i].name;
     if (snapshot.entryIndex.count(name) != 0) snapshot.recordIndex.try_emplace(name, i);
   }
 
-  std::vector<const std::vector<std::string>*> looked;
+  std::vector<std::span<const std::string_view>> looked;
   looked.reserve(snapshot.records.size());
   for (const LedgerRecord& record : snapshot.records) {
-    looked.push_back(!placed || placed(snapshot, record) ? &record.recorded : nullptr);
+    looked.push_back(!placed || placed(snapshot, record) ? record.recorded
+                                                         : std::span<const std::string_view>());
   }
   // Without a table every entry is missing from it.
   const std::string tablePath = TablePath(gameFolder);
   const std::unique_ptr<FileView> table = fs.IsFileEvenHidden(tablePath) ? fs.ViewFile(tablePath) : nullptr;
-  snapshot.places = PlaceEntries(table ? table->Bytes() : std::string_view(), looked);
+  snapshot.places = PlaceEntries(table ? table->Bytes() : std::string_view(), looked, snapshot.missing);
   if (alsoLocked) alsoLocked(snapshot);
   return true;
 }
@@ -65,7 +72,8 @@ std::string EntryFile(const std::string& name) { return Below(EntryPath("", name
 std::string BackupFile(const Digest& digest) { return Below(BackupPath("", digest)); }
 
 bool EntryMatchesRecord(const JournalEntry& entry, const LedgerRecord& record) {
-  return RecordedLines(entry.entry) == record.recorded;
+  const std::vector<std::string> lines = RecordedLines(entry.entry);
+  return std::equal(lines.begin(), lines.end(), record.recorded.begin(), record.recorded.end());
 }
 
 std::string InterruptedText(const JournalEntry& entry, bool recorded) {

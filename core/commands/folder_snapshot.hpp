@@ -40,9 +40,11 @@ struct FolderReport {
 };
 
 struct FolderSnapshot {
-  std::vector<LedgerRecord> records;  // in the ledger's order
-  std::vector<EntryPlace> places;     // of each record's entry in the table, where it was looked for
-  std::vector<JournalEntry> entries;  // the journal's, as it reads them
+  LedgerLines ledger;                     // what the records view
+  std::vector<LedgerRecord> records;      // in the ledger's order
+  std::vector<EntryPlace> places;         // of each record's entry in the table, where it was looked for
+  std::vector<std::string_view> missing;  // the lines the places lack, which they view
+  std::vector<JournalEntry> entries;      // the journal's, as it reads them
 
   // The index of the first record of `name` (the one an uninstall takes), or none.
   std::optional<std::size_t> RecordOf(std::string_view name) const;

@@ -10,7 +10,7 @@
 namespace bnx {
 namespace {
 
-std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+std::string Quoted(std::string_view name) { return std::string("'").append(name).append("'"); }
 
 // How a finding counts in the summary and the verdict.
 enum class Count { kNone, kWhole, kChanged, kMissing };
@@ -180,8 +180,8 @@ class Verifier {
 std::vector<std::string> JournaledItems(const FolderSnapshot& folder) {
   std::vector<std::string> recorded, others;
   for (std::size_t i = 0; i < folder.records.size(); ++i) {
-    const std::string& name = folder.records[i].name;
-    if (folder.EntryOf(name) && folder.RecordOf(name) == i) recorded.push_back(name);
+    const std::string_view name = folder.records[i].name;
+    if (folder.EntryOf(name) && folder.RecordOf(name) == i) recorded.emplace_back(name);
   }
   for (const JournalEntry& entry : folder.entries) {
     if (!folder.RecordOf(entry.name)) others.push_back(entry.name);

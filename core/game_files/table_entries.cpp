@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/game_files/object_table.hpp"
 
@@ -37,13 +38,16 @@ class Chains {
     mask_ = size - 1;
     chains_.reserve(lines);
   }
-  void Add(std::string_view line) {
+  // The index of the line's chain, a new one for a line not seen before.
+  std::uint32_t Add(std::string_view line) {
     const std::size_t hash = std::hash<std::string_view>{}(line);
     Slot& slot = Probe(line, hash);
-    if (slot.index != kNone) return;
+    if (slot.index != kNone) return slot.index;
     slot = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(chains_.size())};
     chains_.push_back(Chain{line});
+    return slot.index;
   }
+  Chain& At(std::uint32_t index) { return chains_[index]; }
   Chain* Find(std::string_view line) {
     const Slot& slot = Probe(line, std::hash<std::string_view>{}(line));
     return slot.index == kNone ? nullptr : &chains_[slot.index];
@@ -71,14 +75,17 @@ class Chains {
 }  // namespace
 
 std::vector<EntryPlace> PlaceEntries(std::string_view table,
-                                     const std::vector<const std::vector<std::string>*>& entries) {
+                                     const std::vector<std::span<const std::string_view>>& entries,
+                                     std::vector<std::string_view>& missing) {
   // Only the lines some entry records are looked up; every other table line passes by one hash.
   std::size_t lines = 0;
-  for (const std::vector<std::string>* entry : entries) lines += entry == nullptr ? 0 : entry->size();
+  for (const std::span<const std::string_view> entry : entries) lines += entry.size();
   Chains chains(lines);
-  for (const std::vector<std::string>* entry : entries) {
-    if (entry == nullptr) continue;
-    for (const std::string& line : *entry) chains.Add(line);
+  // The chain of each recorded line, in the entries' order, so that each is hashed once.
+  std::vector<std::uint32_t> chainOf;
+  chainOf.reserve(lines);
+  for (const std::span<const std::string_view> entry : entries) {
+    for (const std::string_view line : entry) chainOf.push_back(chains.Add(line));
   }
   std::vector<Occurrence> found;
   if (!chains.Empty()) {
@@ -101,17 +108,22 @@ std::vector<EntryPlace> PlaceEntries(std::string_view table,
     }
   }
   std::vector<EntryPlace> places(entries.size());
+  missing.clear();
+  missing.reserve(lines);
+  // Where each place's missing lines begin in `missing`, which may still grow: the spans are set last.
+  std::vector<std::size_t> firstMissing(entries.size());
+  std::size_t next = 0;  // in chainOf
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i] == nullptr) continue;
     EntryPlace& place = places[i];
-    for (const std::string& line : *entries[i]) {
-      Chain& chain = *chains.Find(line);
+    firstMissing[i] = missing.size();
+    for (const std::string_view line : entries[i]) {
+      Chain& chain = chains.At(chainOf[next++]);
       if (!chain.started) {
         chain.next = chain.first;
         chain.started = true;
       }
       if (chain.next == kNone) {
-        place.missing.emplace_back(line);
+        missing.push_back(line);
         continue;
       }
       const Occurrence& occurrence = found[chain.next];
@@ -122,6 +134,11 @@ std::vector<EntryPlace> PlaceEntries(std::string_view table,
       }
       if (!place.id) place.id = occurrence.id;
     }
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const std::size_t end = i + 1 < places.size() ? firstMissing[i + 1] : missing.size();
+    places[i].missing =
+        std::span<const std::string_view>(missing).subspan(firstMissing[i], end - firstMissing[i]);
   }
   return places;
 }

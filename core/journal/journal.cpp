@@ -141,7 +141,16 @@ std::string JournalText(const JournalEntry& entry) {
 
 std::optional<JournalEntry> ParseJournal(std::string_view text) {
   if (text.size() < 2 || text.substr(text.size() - 2) != kCrLf) return std::nullopt;
-  std::vector<std::string> lines = SplitAt(text.substr(0, text.size() - 2), kCrLf);
+  // The lines as views of the text, split as SplitAt splits them: an entry of many files costs no
+  // allocation a line.
+  const std::string_view body = text.substr(0, text.size() - 2);
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; !body.empty();) {
+    const std::size_t at = body.find(kCrLf, start);
+    lines.push_back(body.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + kCrLf.size();
+  }
   if (lines.empty() || lines[0] != kFirstLine) return std::nullopt;
   JournalEntry entry;
   bool hasState = false, hasName = false, hasEntry = false;

@@ -1,6 +1,7 @@
 #include "ui/cli/command_runner.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -207,7 +208,11 @@ class Run {
       const std::size_t start = lines.size();
       lines.append(finding.file);
       std::replace(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(), '\\', machine_.separator);
-      if (finding.line > 0) lines.append(":").append(std::to_string(finding.line));
+      if (finding.line > 0) {
+        char number[24];
+        const char* end = std::to_chars(number, number + sizeof number, finding.line).ptr;
+        lines.append(1, ':').append(std::string_view(number, static_cast<std::size_t>(end - number)));
+      }
       lines.append(": ").append(finding.state).append(": ");
       if (finding.text.find('\r') == std::string_view::npos) {
         lines.append(finding.text);

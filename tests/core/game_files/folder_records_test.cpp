@@ -46,17 +46,22 @@ TEST(ReadRecords, GivesEachRecordWithItsLines_AsTheUninstallFindsIt) {
       {"a last line without a line break", kHead + kSep + "A\r\na1", {{"A", 4, {"a1"}, {5}}}},
   };
   for (const RecordsCase& c : cases) {
-    const std::vector<LedgerRecord> records = ReadRecords(c.ledger);
+    LedgerLines lines;
+    lines.text = c.ledger;
+    const std::vector<LedgerRecord> records = ReadRecords(lines);
     ASSERT_EQ(records.size(), c.records.size()) << c.what;
     for (std::size_t i = 0; i < records.size(); ++i) {
       EXPECT_EQ(records[i].name, c.records[i].name) << c.what;
       EXPECT_EQ(records[i].line, c.records[i].line) << c.what;
-      EXPECT_EQ(records[i].recorded, c.records[i].recorded) << c.what;
-      EXPECT_EQ(records[i].recordedAt, c.records[i].at) << c.what;
+      const Lines recorded(records[i].recorded.begin(), records[i].recorded.end());
+      EXPECT_EQ(recorded, c.records[i].recorded) << c.what;
+      EXPECT_EQ(std::vector<std::size_t>(records[i].recordedAt.begin(), records[i].recordedAt.end()),
+                c.records[i].at)
+          << c.what;
       // The record an uninstall would take out holds the same lines.
       const std::optional<RecordRemoval> removal = RemoveRecord(c.ledger, records[i].name);
       ASSERT_TRUE(removal) << c.what;
-      EXPECT_EQ(removal->recorded, records[i].recorded) << c.what;
+      EXPECT_EQ(removal->recorded, recorded) << c.what;
     }
   }
 }
@@ -91,6 +96,10 @@ TEST(PlaceEntries, FindsTheSectionAndIdOfEachEntry) {
        table,
        {{"id: 1 a"}, {"id: 1 a"}},
        {{3, "<object>", 1, {}}, {0, "", std::nullopt, {"id: 1 a"}}}},
+      {"the second item with a line finds none, though another line stands twice",
+       "<object>\r\nid: 3 tora\r\nextra\r\nid: 3 tora\r\n<object_end>\r\n",
+       {{"id: 3 tora"}, {"extra"}, {"extra"}},
+       {{2, "<object>", 3, {}}, {3, "<object>", std::nullopt, {}}, {0, "", std::nullopt, {"extra"}}}},
       {"the id is that of the first line found that has one",
        table,
        {{"extra", "id: 3 tora"}},
@@ -106,9 +115,11 @@ TEST(PlaceEntries, FindsTheSectionAndIdOfEachEntry) {
       {"no table", "", {{"id: 1 a"}}, {{0, "", std::nullopt, {"id: 1 a"}}}},
   };
   for (const PlaceCase& c : cases) {
-    std::vector<const std::vector<std::string>*> entries;
-    for (const Lines& entry : c.entries) entries.push_back(&entry);
-    const std::vector<EntryPlace> places = PlaceEntries(c.table, entries);
+    std::vector<std::vector<std::string_view>> views;
+    for (const Lines& entry : c.entries) views.emplace_back(entry.begin(), entry.end());
+    const std::vector<std::span<const std::string_view>> entries(views.begin(), views.end());
+    std::vector<std::string_view> missing;
+    const std::vector<EntryPlace> places = PlaceEntries(c.table, entries, missing);
     ASSERT_EQ(places.size(), c.places.size()) << c.what;
     for (std::size_t i = 0; i < places.size(); ++i) {
       EXPECT_EQ(places[i].line, c.places[i].line) << c.what << " #" << i;
