@@ -287,21 +287,6 @@ Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::stri
   return *digest;
 }
 
-std::vector<Digest> Win32FileSystem::CopyFilesWithDigests(const std::string& from,
-                                                          const std::vector<std::string>& names,
-                                                          const std::string& to) {
-  FinalPathsByFolder targets;
-  batch_ = &targets;
-  try {
-    std::vector<Digest> digests = FileSystem::CopyFilesWithDigests(from, names, to);
-    batch_ = nullptr;
-    return digests;
-  } catch (...) {
-    batch_ = nullptr;
-    throw;
-  }
-}
-
 void Win32FileSystem::FlushFiles(const std::vector<std::string>& paths) {
   for (const std::string& flushPath : paths) {
     const std::string path = At(flushPath);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/file_system.hpp"
-#include "platform/final_path_win32.hpp"
 #include "platform/virtual_store_win32.hpp"
 
 namespace bnx {
@@ -62,9 +61,6 @@ class Win32FileSystem final : public FileSystem {
   void CreateFolder(const std::string& path) override;
   void CopyFile(const std::string& from, const std::string& to) override;
   Digest CopyFileDurably(const std::string& from, const std::string& to) override;
-  // Each copy confined as CopyFile confines it, the folder it goes to followed once for all of them.
-  std::vector<Digest> CopyFilesWithDigests(const std::string& from, const std::vector<std::string>& names,
-                                           const std::string& to) override;
   void FlushFiles(const std::vector<std::string>& paths) override;
   std::optional<Digest> DigestFile(const std::string& path) override;
   // One attribute query, as the listing's own: no file is opened.
@@ -112,8 +108,6 @@ class Win32FileSystem final : public FileSystem {
   std::vector<std::wstring> unheld_;
   bool confined_ = false;
   std::vector<std::wstring> confinedTo_;  // final paths
-  // While CopyFilesWithDigests runs: the final paths of its targets, by folder.
-  FinalPathsByFolder* batch_ = nullptr;
 };
 
 // The name of the temporary file that a whole-file write of the file named `name` makes beside it:

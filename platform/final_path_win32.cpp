@@ -159,31 +159,6 @@ std::optional<std::wstring> FinalPathOf(const std::string& path) {
   return final;
 }
 
-std::optional<std::wstring> FinalPathsByFolder::Of(const std::string& path) {
-  const std::wstring full = FullPath(FromCodePage(path));
-  const std::size_t separator = full.find_last_of(L"\\/");
-  // A name right below a root, or none at all: nothing to share.
-  if (separator == std::wstring::npos || separator + 1 >= full.size() || separator < 3)
-    return FinalPathOf(path);
-  const std::wstring folder = full.substr(0, separator);
-  const std::wstring name = full.substr(separator + 1);
-  if (name == L"." || name == L"..") return FinalPathOf(path);
-  const DWORD attributes = ::GetFileAttributesW(full.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-    return FinalPathOf(path);
-  if (!any_ || folder != folder_) {
-    const std::optional<std::string> named = ToCodePage(folder);
-    if (!named) return FinalPathOf(path);
-    folderFinal_ = FinalPathOf(*named);
-    folder_ = folder;
-    any_ = true;
-  }
-  if (!folderFinal_) return std::nullopt;
-  std::wstring final = *folderFinal_;
-  while (final.size() > 3 && IsSeparator(final.back())) final.pop_back();
-  return Join(final, name);
-}
-
 bool LiesWithin(const std::wstring& path, const std::vector<std::wstring>& folders) {
   for (std::wstring folder : folders) {
     while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();

@@ -45,7 +45,7 @@ void Win32FileSystem::ConfineWritesToGameFolder(const std::string& gameFolder) {
 
 std::optional<std::string> Win32FileSystem::OutsideConfinement(const std::string& path) {
   if (!confined_) return std::nullopt;
-  const std::optional<std::wstring> final = batch_ != nullptr ? batch_->Of(path) : FinalPathOf(path);
+  const std::optional<std::wstring> final = FinalPathOf(path);
   if (final && LiesWithin(*final, confinedTo_)) return std::nullopt;
   const std::string leadsTo = final ? ToCodePageMarked(*final) : std::string("nowhere");
   return "A link in the game folder leads this path out of it:\r\n" + path + "\r\nleads to\r\n" + leadsTo +
