@@ -95,5 +95,6 @@ void RegisterProcessCases();
 void RegisterPrefixCases();
 void RegisterResponsivenessCases();
 void RegisterWineResponsivenessCases();
+void RegisterWineCopyCases();
 
 }  // namespace bnx::bench

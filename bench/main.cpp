@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   RegisterPrefixCases();
   RegisterResponsivenessCases();
   RegisterWineResponsivenessCases();
+  RegisterWineCopyCases();
   benchmark::AddCustomContext("work_folder", WorkFolder().string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -72,6 +72,46 @@ TEST_F(PlantedLinkTest, AConfinedFileSystemRefusesToWriteThroughTheLinkAndChange
   EXPECT_EQ(root.Read("game/Data/Data.txt"), "new table");
 }
 
+// A folder's files copied in one call: the folder is followed once for all of them, yet a link in it,
+// or the folder being one, is refused as a single copy refuses it.
+TEST_F(PlantedLinkTest, ACopyOfManyFilesRefusesEachTargetThatALinkLeadsOut) {
+  for (const char* name : {"a.dat", "b.dat", "c.dat"}) root.Write(std::string("package/") + name, name);
+  root.MakeFolder("game/bg");
+  ASSERT_TRUE(testing::PlantFolderLink(FromCodePage(Game() + "\\bg\\b.dat"),
+                                       FromCodePage(root.str() + "\\outside"), "../../outside"));
+  Win32FileSystem fs;
+  fs.ConfineWritesTo({Game()});
+  const std::vector<std::string> names{"a.dat", "b.dat", "c.dat"};
+  const struct {
+    std::string to;
+    const char* firstRefused;
+  } cases[] = {{Game() + "\\bg", "b.dat"}, {Game() + "\\sprite", "a.dat"}};
+  for (const auto& c : cases) {
+    try {
+      fs.CopyFilesWithDigests(root.str() + "\\package", names, c.to);
+      ADD_FAILURE() << "copied into " << c.to;
+    } catch (const RuntimeError& error) {
+      const std::string text = error.what();
+      EXPECT_NE(text.find("A link in the game folder leads this path out of it"), std::string::npos) << text;
+      EXPECT_NE(text.find(c.to + "\\" + c.firstRefused), std::string::npos) << text;
+    }
+  }
+  EXPECT_EQ(root.Read("game/bg/a.dat"), "a.dat");  // before the link, copied as always
+  EXPECT_FALSE(root.Has("game/bg/c.dat"));
+  for (const char* name : {"a.dat", "b.dat", "c.dat"}) EXPECT_FALSE(root.Has(std::string("outside/") + name));
+  const std::wstring link = FromCodePage(Game() + "\\bg\\b.dat");
+  if (!::RemoveDirectoryW(link.c_str())) ::DeleteFileW(link.c_str());
+
+  // Where no link leads out, the copies are made and their digests given in order.
+  const std::vector<Digest> digests =
+      fs.CopyFilesWithDigests(root.str() + "\\package", names, Game() + "\\bg");
+  ASSERT_EQ(digests.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(root.Read("game/bg/" + names[i]), names[i]);
+    EXPECT_EQ(digests[i], fs.DigestFile(Game() + "\\bg\\" + names[i])) << names[i];
+  }
+}
+
 TEST_F(PlantedLinkTest, WithThePlayersOwnRightsALinkIsTheirsToFollow) {
   root.Write("package/zed.dat", "zed");
   Win32FileSystem fs;

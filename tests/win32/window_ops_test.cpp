@@ -152,6 +152,41 @@ TEST_F(WindowOpsTest, AFileThatIsNoPictureRaisesARunTimeErrorNamingIt) {
   }
 }
 
+// The start-up's picture waits for the window's first paint: until then the frame stays empty and a
+// broken file raises nothing; the load that follows shows it, or raises what SetPicture would have.
+TEST_F(WindowOpsTest, ADeferredPictureIsLoadedOnlyWhenAskedForAndLaterOnesAtOnce) {
+  const auto& box = layout::MainWindow().Find("imgPicture");
+  const auto middle = [&] {
+    ::UpdateWindow(main.Handle());
+    HDC dc = ::GetDC(main.Handle());
+    const COLORREF seen = ::GetPixel(dc, Px(box.left + box.width / 2), Px(box.top + box.height / 2));
+    ::ReleaseDC(main.Handle(), dc);
+    return seen;
+  };
+  temp.Write("green.bmp", testing::kGreenBitmap);
+  temp.Write("red.jpg", testing::kRedJpeg);
+  temp.Write("broken.jpg", "not a picture at all");
+  main.Show();
+  ops.DeferPicture();
+  ops.SetPicture(PathOf("green.bmp"));
+  EXPECT_NE(middle(), RGB(0, 255, 0)) << "loaded before it was asked for";
+  ops.LoadDeferredPicture();
+  EXPECT_EQ(middle(), RGB(0, 255, 0));
+  ops.LoadDeferredPicture();  // nothing kept: the picture stays
+  EXPECT_EQ(middle(), RGB(0, 255, 0));
+  EXPECT_THROW(ops.SetPicture(PathOf("broken.jpg")), RuntimeError) << "a later picture was kept too";
+
+  ops.DeferPicture();
+  ops.SetPicture(PathOf("red.jpg"));
+  ops.SetPicture(PathOf("broken.jpg"));  // the last one counts, as it would have at once
+  try {
+    ops.LoadDeferredPicture();
+    ADD_FAILURE() << "the broken picture loaded";
+  } catch (const RuntimeError& error) {
+    EXPECT_NE(std::string(error.what()).find(PathOf("broken.jpg")), std::string::npos) << error.what();
+  }
+}
+
 // A PNG of one colour written by GDI+, as a drawing program writes a large picture.
 void WritePng(const std::string& file, int width, int height, Gdiplus::ARGB colour) {
   using namespace Gdiplus::DllExports;

@@ -162,10 +162,23 @@ bool Installer::RefusedUnheldPath() {
 }
 
 int Installer::Run(const std::string& programFolder) {
+  ops_.DeferPicture();
   dispatch_.Run([&] { RunStartup(session_, programFolder); });
   main_.CenterOver(nullptr);
-  main_.Show();
+  main_.Show();  // painted before it returns
   dispatch_.SetOwner(main_.Handle());
+  // The picture is decoded once the window is painted, and drawn into its frame at once. One that
+  // cannot be loaded takes the window away again and ends the program with its error alone, as the
+  // start-up's other fatal errors do.
+  dispatch_.Run([&] {
+    try {
+      ops_.LoadDeferredPicture();
+    } catch (...) {
+      ::ShowWindow(main_.Handle(), SW_HIDE);
+      throw;
+    }
+    ::UpdateWindow(main_.Handle());
+  });
   ReportUnheldFolderAtStart();
 
   MSG message;

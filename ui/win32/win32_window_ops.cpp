@@ -51,9 +51,21 @@ void Win32WindowOps::SetPath(const std::string& text) {
 }
 
 void Win32WindowOps::SetPicture(const std::string& file) {
+  if (deferPicture_) {
+    deferredPicture_ = file;
+    return;
+  }
   RECT box{};
   ::GetClientRect(main_.Control(layout::kPicture), &box);
   main_.SetPicture(layout::kPicture, Picture::Load(file, box.right - box.left, box.bottom - box.top));
+}
+
+void Win32WindowOps::LoadDeferredPicture() {
+  deferPicture_ = false;
+  if (!deferredPicture_) return;
+  const std::string file = std::move(*deferredPicture_);
+  deferredPicture_.reset();
+  SetPicture(file);
 }
 
 void Win32WindowOps::EnableCommands(bool install, bool uninstall) {

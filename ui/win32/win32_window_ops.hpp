@@ -33,7 +33,14 @@ class Win32WindowOps final : public WindowOps {
   // The text of txtPath when the code page cannot hold it, in its wide form; none when it can.
   std::optional<std::wstring> UnheldPath();
   void SetPath(const std::string& text) override;
+  // Loads the picture at once, or, after DeferPicture, keeps its file for LoadDeferredPicture.
   void SetPicture(const std::string& file) override;
+  // The start-up's picture is decoded after the window's first paint, so that the player sees the
+  // window without waiting for it: SetPicture only keeps the file until LoadDeferredPicture.
+  void DeferPicture() { deferPicture_ = true; }
+  // Loads the picture SetPicture kept, if any, and loads every later one at once. Raises what
+  // SetPicture would have raised for it.
+  void LoadDeferredPicture();
   void EnableCommands(bool install, bool uninstall) override;
   void SetCreditCaption(const std::string& text) override;
   void SetCreditGeometry(int left, int top, int width, int height) override;
@@ -65,6 +72,8 @@ class Win32WindowOps final : public WindowOps {
   std::string name_;
   std::optional<std::wstring> unheldPath_;
   ProgressWindow* progress_ = nullptr;
+  bool deferPicture_ = false;
+  std::optional<std::string> deferredPicture_;
 };
 
 }  // namespace bnx::win32

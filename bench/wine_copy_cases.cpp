@@ -1,0 +1,143 @@
+// Install.exe's --install and --uninstall of 2,000 files (100 MB) under Wine, against what Windows' own
+// tools do with the same files in the same prefix: `xcopy /e /i /q` of the package folder into the
+// prefix's drive, and `rmdir /s /q` of that copy. Every run starts its program under Wine, ours and the
+// baseline alike. Registered when BNX_BENCH_WIN32 names the folder of the Windows probes and Install.exe
+// lies two folders above it, in the Windows build (scripts/bench builds both), and Wine is installed.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "bench_case.hpp"
+#include "inputs.hpp"
+#include "tool_run.hpp"
+
+namespace bnx::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WineCopyInput {
+  fs::path program;  // Install.exe and the package Files beside it
+  fs::path game;     // the game folder in the prefix's drive C:
+  fs::path copy;     // where the baseline's copy goes, on the same drive
+  std::vector<std::string> env;
+  std::string wine, wineserver;
+};
+
+std::string Installed(const char* preferred, const char* fallback) {
+  return fs::exists(preferred) ? preferred : fallback;
+}
+
+// A Linux path as Wine's drive Z: shows it.
+std::string OnZ(const fs::path& path) {
+  std::string windows = "Z:" + path.string();
+  for (char& c : windows) c = c == '/' ? '\\' : c;
+  return windows;
+}
+
+constexpr const char* kGameInPrefix = "C:\\Program Files\\Brawlnix\\BNX_v1.9";
+
+std::shared_ptr<WineCopyInput> MakeInput(const fs::path& installer) {
+  auto input = std::make_shared<WineCopyInput>();
+  input->wine = Installed("/usr/lib/wine/wine64", "wine");
+  input->wineserver = Installed("/usr/lib/wine/wineserver64", "wineserver");
+  const fs::path root = FreshFolder("wine-copy");
+  input->program = root / "program";
+  const fs::path files = input->program / "Files";
+  MakeItemPackage(files);
+  const CopyPackage copies = MakeCopyPackage(files, kCopyFolderLines, kCopyFileLines);
+  std::string config = ReadBytes(files / "Config.dat");
+  const std::string itemScript = "sprite , sprite\\bench_hero\r\nbench_hero.dat , data\\bench_hero.dat";
+  config.replace(config.find(itemScript), itemScript.size(), copies.script);
+  WriteBytes(files / "Config.dat", config);
+  fs::copy_file(installer, input->program / "Install.exe");
+  input->env = {"WINEPREFIX=" + (root / "wine").string(), "WINEDEBUG=-all",
+                "WINEDLLOVERRIDES=mscoree,mshtml="};
+  if (RunTool({input->wine, "wineboot", "--init"}, {}, input->env) != 0) {
+    throw std::runtime_error("the Wine prefix could not be made");
+  }
+  RunTool({input->wineserver, "-w"}, {}, input->env);
+  input->game = root / "wine" / "drive_c" / "Program Files" / "Brawlnix" / "BNX_v1.9";
+  input->copy = root / "wine" / "drive_c" / "xcopy";
+  return input;
+}
+
+void FreshGame(WineCopyInput& in) {
+  fs::remove_all(in.game);
+  MakeGameFolder(in.game);
+  WriteBytes(TableFile(in.game), TableText(1000));
+}
+
+void Ours(WineCopyInput& in, const char* command) {
+  if (RunTool({in.wine, (in.program / "Install.exe").string(), command, "--game", kGameInPrefix, "--quiet"},
+              {}, in.env) != 0) {
+    throw std::runtime_error(std::string("Install.exe ") + command + " failed under Wine");
+  }
+}
+
+void Xcopy(WineCopyInput& in) {
+  if (RunTool({in.wine, "cmd", "/c", "xcopy", "/e", "/i", "/q", OnZ(in.program / "Files"), "C:\\xcopy"},
+              "/dev/null", in.env) != 0) {
+    throw std::runtime_error("xcopy failed under Wine");
+  }
+}
+
+}  // namespace
+
+void RegisterWineCopyCases() {
+  const char* built = std::getenv("BNX_BENCH_WIN32");
+  if (built == nullptr) return;
+  const fs::path installer = fs::path(built) / ".." / ".." / "Install.exe";
+  if (!fs::exists(installer)) return;
+  auto input = Lazy<WineCopyInput>([installer] { return MakeInput(installer); });
+  // The server is kept running between runs, as for a player's second program in a session; the disk
+  // is settled before each, so that no run pays for the last one's writes.
+  RegisterTimed(
+      "install_wine/ours/x1",
+      [input] {
+        WineCopyInput& in = input();
+        FreshGame(in);
+        SettleDisk();
+        RunTool({in.wineserver, "-p"}, {}, in.env);
+      },
+      [input] { Ours(input(), "--install"); }, 3);
+  RegisterTimed(
+      "install_wine/xcopy/x1",
+      [input] {
+        WineCopyInput& in = input();
+        fs::remove_all(in.copy);
+        SettleDisk();
+        RunTool({in.wineserver, "-p"}, {}, in.env);
+      },
+      [input] { Xcopy(input()); }, 3);
+  RegisterTimed(
+      "uninstall_wine/ours/x1",
+      [input] {
+        WineCopyInput& in = input();
+        FreshGame(in);
+        RunTool({in.wineserver, "-p"}, {}, in.env);
+        Ours(in, "--install");
+        SettleDisk();
+      },
+      [input] { Ours(input(), "--uninstall"); }, 3);
+  RegisterTimed(
+      "uninstall_wine/rmdir/x1",
+      [input] {
+        WineCopyInput& in = input();
+        fs::remove_all(in.copy);
+        RunTool({in.wineserver, "-p"}, {}, in.env);
+        Xcopy(in);
+        SettleDisk();
+      },
+      [input] {
+        WineCopyInput& in = input();
+        if (RunTool({in.wine, "cmd", "/c", "rmdir", "/s", "/q", "C:\\xcopy"}, {}, in.env) != 0 ||
+            fs::exists(in.copy)) {
+          throw std::runtime_error("rmdir failed under Wine");
+        }
+      },
+      3);
+}
+
+}  // namespace bnx::bench
