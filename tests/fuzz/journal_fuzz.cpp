@@ -105,7 +105,15 @@ bool IsPlainName(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string_view> fields = bnx::fuzz::Fields(data, size, 5);
+  // What the input plants must not already hold the outside files' mark, or the property would take the
+  // input's own bytes for bytes read in from outside.
+  std::vector<std::string> fields;
+  for (std::string_view field : bnx::fuzz::Fields(data, size, 5)) {
+    std::string clean(field);
+    for (std::size_t at; (at = clean.find(kSecret)) != std::string::npos;)
+      clean.replace(at, kSecret.size(), "#");
+    fields.push_back(std::move(clean));
+  }
   auto on = [&](std::size_t i) { return i < fields[0].size() && (fields[0][i] & 1) != 0; };
 
   const fs::path root = bnx::fuzz::FreshFolder("journal");
