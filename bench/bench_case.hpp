@@ -85,7 +85,7 @@ std::function<T&()> Lazy(Make make) {
 void RegisterCopyCases();
 void RegisterTableCases();
 void RegisterLedgerCases();
-void RegisterInspectionCases();
+void RegisterListingCases();
 void RegisterCommandCases();
 void RegisterFreeIdCases();
 void RegisterMemoryCases();

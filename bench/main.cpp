@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   RegisterProcessCases();
   RegisterFreeIdCases();
   RegisterLedgerCases();
-  RegisterInspectionCases();
+  RegisterListingCases();
   RegisterTableCases();
   RegisterCommandCases();
   RegisterMemoryCases();

@@ -119,7 +119,7 @@ class Run {
     }
     const int code = request_.kind == CommandKind::kCheck ? Check()
                      : request_.kind == CommandKind::kList || request_.kind == CommandKind::kVerify
-                         ? Inspect()
+                         ? ListOrVerify()
                          : Command();
     for (const std::string& said : window_.Said()) log_.Add("Said: " + ReplaceAll(said, kCrLf, " / "));
     if (request_.resultFile) WriteResult();
@@ -183,7 +183,7 @@ class Run {
 
   // --list, --verify: the core's findings on the game folder, which is read and never recovered, so that
   // neither the start-up sequence nor the lock of a command runs.
-  int Inspect() {
+  int ListOrVerify() {
     if (!ChooseGameFolder()) return kExitNotApplicable;
     gameFolder_ = window_.Path();
     log_.Add("Game folder: " + FullPath(gameFolder_));

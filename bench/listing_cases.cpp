@@ -32,7 +32,7 @@ constexpr std::size_t kJournaledItems = 100;
 constexpr std::size_t kItemFiles = 30;
 constexpr std::size_t kItemFileBytes = 16'000;
 
-struct InspectionInput {
+struct ListingInput {
   fs::path game;
   fs::path output;
   fs::path fileList;  // the installed files, one a line, for xargs
@@ -41,16 +41,16 @@ struct InspectionInput {
   std::vector<std::string> installedFiles;  // every file the journaled items wrote
 };
 
-void CheckRuns(InspectionInput& input);
-void RunXxhsum(const InspectionInput& input);
+void CheckRuns(ListingInput& input);
+void RunXxhsum(const ListingInput& input);
 
 std::string Named(std::size_t n) { return "Sheet Fighter " + std::to_string(n); }
 
 // The items are installed by the install command itself, so that their journal entries are the
 // installer's own, into a ledger of no other record; the older installers' records then go before them.
-std::shared_ptr<InspectionInput> MakeInput(const Scale& scale) {
-  auto input = std::make_shared<InspectionInput>();
-  const fs::path root = FreshFolder("inspection-" + scale.label);
+std::shared_ptr<ListingInput> MakeInput(const Scale& scale) {
+  auto input = std::make_shared<ListingInput>();
+  const fs::path root = FreshFolder("listing-" + scale.label);
   input->game = root / "game";
   input->output = root / "output.txt";
   MakeGameFolder(input->game);
@@ -90,7 +90,7 @@ std::shared_ptr<InspectionInput> MakeInput(const Scale& scale) {
 
 // The command line in this process, its output going to a file as a script's redirection sends it; it
 // must end with `code`.
-void RunCli(const InspectionInput& input, std::vector<std::string> arguments, int code) {
+void RunCli(const ListingInput& input, std::vector<std::string> arguments, int code) {
   arguments.push_back("--game");
   arguments.push_back(input.game.string());
   const ParsedArguments parsed = ParseArguments(arguments, false);
@@ -104,11 +104,11 @@ void RunCli(const InspectionInput& input, std::vector<std::string> arguments, in
   Expect(ended == code, arguments.front() + " ended with " + std::to_string(ended) + ": " + err.str());
 }
 
-void RunList(const InspectionInput& input) { RunCli(input, {"--list"}, 0); }
-void RunVerify(const InspectionInput& input) { RunCli(input, {"--verify", "--all"}, 0); }
+void RunList(const ListingInput& input) { RunCli(input, {"--list"}, 0); }
+void RunVerify(const ListingInput& input) { RunCli(input, {"--verify", "--all"}, 0); }
 
 // One untimed run of each, which shows that they do the whole work.
-void CheckRuns(InspectionInput& input) {
+void CheckRuns(ListingInput& input) {
   RunList(input);
   const std::string listed = ReadBytes(input.output);
   input.listing = listed;
@@ -134,7 +134,7 @@ void CheckRuns(InspectionInput& input) {
 
 // The listing written as the command line writes it (a 64 KB block at a time, to a file opened as in
 // RunCli), without reading anything.
-void WriteListing(const InspectionInput& input) {
+void WriteListing(const ListingInput& input) {
   constexpr std::size_t kBlock = 1 << 16;
   std::ofstream out(input.output, std::ios::binary | std::ios::trunc);
   for (std::size_t at = 0; at < input.listing.size(); at += kBlock) {
@@ -145,7 +145,7 @@ void WriteListing(const InspectionInput& input) {
   Expect(out.good(), "the listing was not written");
 }
 
-void RunGrep(const InspectionInput& input) {
+void RunGrep(const ListingInput& input) {
   const int result =
       RunTool({"grep", "-cF", "<-------------->", LedgerFile(input.game).string()}, input.output.string());
   Expect(result == 0 && ReadBytes(input.output) == std::to_string(input.records) + "\n",
@@ -153,16 +153,16 @@ void RunGrep(const InspectionInput& input) {
 }
 
 // Through xargs, as a shell user hands xxhsum more files than one command line holds.
-void RunXxhsum(const InspectionInput& input) {
+void RunXxhsum(const ListingInput& input) {
   Expect(RunTool({"xargs", "-a", input.fileList.string(), "xxhsum", "-H2"}, input.output.string()) == 0,
          "xxhsum failed");
 }
 
 }  // namespace
 
-void RegisterInspectionCases() {
+void RegisterListingCases() {
   for (const Scale& scale : Scales()) {
-    auto input = Lazy<InspectionInput>([scale] { return MakeInput(scale); });
+    auto input = Lazy<ListingInput>([scale] { return MakeInput(scale); });
     auto noReset = [input] { (void)input(); };
     const int repetitions = scale.factor > 1 ? 7 : 15;
     RegisterTimed(

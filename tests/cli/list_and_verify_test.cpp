@@ -55,7 +55,7 @@ const std::vector<std::string> kOlderListed = {
     "Items listed: 2 (0 journaled, 2 of older installers), 0 interrupted commands.",
 };
 
-struct InspectCase {
+struct FolderCase {
   const char* what;
   std::function<void(CliFixture&)> arrange;
   std::vector<std::string> arguments;  // --game follows
@@ -68,8 +68,8 @@ const std::string kToraRecorded = Line("Data\\InstalledItems.txt", ":4: recorded
 const std::string kToraInTable =
     Line("Data\\Data.txt", ":3: in table: the entry of 'Tora', in the <object> section, id 3");
 
-TEST(FolderInspection, ListAndVerify_PrintExactlyTheFindings) {
-  const InspectCase cases[] = {
+TEST(ListAndVerify, PrintExactlyTheFindingsOfEachFolder) {
+  const FolderCase cases[] = {
       {"older items only: listed", OlderItems, {"--list"}, 0, [] { return kOlderListed; }, ""},
       {"older items only: none journaled to verify",
        OlderItems,
@@ -258,7 +258,7 @@ TEST(FolderInspection, ListAndVerify_PrintExactlyTheFindings) {
        },
        ""},
   };
-  for (const InspectCase& c : cases) {
+  for (const FolderCase& c : cases) {
     CliFixture f;
     c.arrange(f);
     const auto before = f.GameTree();
@@ -274,7 +274,7 @@ TEST(FolderInspection, ListAndVerify_PrintExactlyTheFindings) {
   }
 }
 
-TEST(FolderInspection, AnotherInstallerAtWork_ListWaitsThenSaysSo) {
+TEST(ListAndVerify, AnotherInstallerAtWork_ListWaitsThenSaysSo) {
   CliFixture f;
   InstallTora(f, false);
   const std::unique_ptr<FileLock> held = f.fs.TryLockFile(f.game.str() + "\\Data\\InstalledItems.lock");
@@ -285,7 +285,7 @@ TEST(FolderInspection, AnotherInstallerAtWork_ListWaitsThenSaysSo) {
   }
 }
 
-TEST(FolderInspection, AllGoesWithVerifyAlone) {
+TEST(ListAndVerify, AllGoesWithVerifyAlone) {
   CliFixture f;
   EXPECT_EQ(f.Run({"--list", "--all", "--game", f.game.str()}), 1);
   EXPECT_NE(f.err.str().find("'--all' goes with --verify alone"), std::string::npos) << f.err.str();
