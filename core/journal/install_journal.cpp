@@ -327,14 +327,9 @@ void InstallJournal::RollBack() {
   rolledBack_ = RollBackFiles(journal_, entry_);
 }
 
-void RollBackFirstWindow::EndProgram() {
-  window_.EndProgram();
-  throw ProgramEnded{};  // EndProgram never returns; a virtual call does not tell the compiler so.
-}
-
 void RollBackFirstWindow::MessageBox(const std::string& text, int style, const std::string& title) {
   if (style == kMsgCritical) journal_.RollBack();
-  window_.MessageBox(text, style, title);
+  ForwardingWindow::MessageBox(text, style, title);
 }
 
 }  // namespace bnx

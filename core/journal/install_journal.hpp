@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/forwarding_window.hpp"
 #include "core/journal/copy_plan.hpp"
 #include "core/journal/copy_progress.hpp"
 #include "core/journal/journal.hpp"
@@ -86,40 +87,14 @@ class InstallJournal {
 
 // The session's window with one change: before it shows an error, the install is put back, so that the
 // player reads the message with the game folder as it was.
-class RollBackFirstWindow final : public WindowOps {
+class RollBackFirstWindow final : public ForwardingWindow {
  public:
-  RollBackFirstWindow(WindowOps& window, InstallJournal& journal) : window_(window), journal_(journal) {}
+  RollBackFirstWindow(WindowOps& window, InstallJournal& journal)
+      : ForwardingWindow(window), journal_(journal) {}
 
   void MessageBox(const std::string& text, int style, const std::string& title) override;
-  [[noreturn]] void EndProgram() override;
-
-  void SetCaption(const std::string& text) override { window_.SetCaption(text); }
-  void SetOuterSize(int width, int height) override { window_.SetOuterSize(width, height); }
-  std::uintptr_t Handle() override { return window_.Handle(); }
-  void SetTopic(const std::string& text) override { window_.SetTopic(text); }
-  void SetName(const std::string& text) override { window_.SetName(text); }
-  std::string Name() override { return window_.Name(); }
-  void SetCreator(const std::string& text) override { window_.SetCreator(text); }
-  void SetDescription(const std::string& text) override { window_.SetDescription(text); }
-  std::string Path() override { return window_.Path(); }
-  void SetPath(const std::string& text) override { window_.SetPath(text); }
-  void SetPicture(const std::string& file) override { window_.SetPicture(file); }
-  void EnableCommands(bool install, bool uninstall) override { window_.EnableCommands(install, uninstall); }
-  void SetCreditCaption(const std::string& text) override { window_.SetCreditCaption(text); }
-  void SetCreditGeometry(int left, int top, int width, int height) override {
-    window_.SetCreditGeometry(left, top, width, height);
-  }
-  void SetLinkCursor(LinkLabel label) override { window_.SetLinkCursor(label); }
-  void SetAboutPointer(Pointer pointer) override { window_.SetAboutPointer(pointer); }
-  void ShowAboutModal() override { window_.ShowAboutModal(); }
-  std::string ChooseFolder() override { return window_.ChooseFolder(); }
-  void OpenLink(const std::string& address) override { window_.OpenLink(address); }
-  void DoEvents() override { window_.DoEvents(); }
-  void ReportProgress(const CommandProgress& progress) override { window_.ReportProgress(progress); }
-  bool CancelRequested() override { return window_.CancelRequested(); }
 
  private:
-  WindowOps& window_;
   InstallJournal& journal_;
 };
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/window/forwarding_window.hpp"
+#include "core/forwarding_window.hpp"
 
 namespace bnx::cli {
 
