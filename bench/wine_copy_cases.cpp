@@ -11,23 +11,16 @@
 #include "bench_case.hpp"
 #include "inputs.hpp"
 #include "tool_run.hpp"
+#include "wine_package.hpp"
 
 namespace bnx::bench {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct WineCopyInput {
-  fs::path program;  // Install.exe and the package Files beside it
-  fs::path game;     // the game folder in the prefix's drive C:
-  fs::path copy;     // where the baseline's copy goes, on the same drive
-  std::vector<std::string> env;
-  std::string wine, wineserver;
+struct WineCopyInput : WinePackage {
+  fs::path copy;  // where the baseline's copy goes, on the same drive
 };
-
-std::string Installed(const char* preferred, const char* fallback) {
-  return fs::exists(preferred) ? preferred : fallback;
-}
 
 // A Linux path as Wine's drive Z: shows it.
 std::string OnZ(const fs::path& path) {
@@ -40,26 +33,8 @@ constexpr const char* kGameInPrefix = "C:\\Program Files\\Brawlnix\\BNX_v1.9";
 
 std::shared_ptr<WineCopyInput> MakeInput(const fs::path& installer) {
   auto input = std::make_shared<WineCopyInput>();
-  input->wine = Installed("/usr/lib/wine/wine64", "wine");
-  input->wineserver = Installed("/usr/lib/wine/wineserver64", "wineserver");
-  const fs::path root = FreshFolder("wine-copy");
-  input->program = root / "program";
-  const fs::path files = input->program / "Files";
-  MakeItemPackage(files);
-  const CopyPackage copies = MakeCopyPackage(files, kCopyFolderLines, kCopyFileLines);
-  std::string config = ReadBytes(files / "Config.dat");
-  const std::string itemScript = "sprite , sprite\\bench_hero\r\nbench_hero.dat , data\\bench_hero.dat";
-  config.replace(config.find(itemScript), itemScript.size(), copies.script);
-  WriteBytes(files / "Config.dat", config);
-  fs::copy_file(installer, input->program / "Install.exe");
-  input->env = {"WINEPREFIX=" + (root / "wine").string(), "WINEDEBUG=-all",
-                "WINEDLLOVERRIDES=mscoree,mshtml="};
-  if (RunTool({input->wine, "wineboot", "--init"}, {}, input->env) != 0) {
-    throw std::runtime_error("the Wine prefix could not be made");
-  }
-  RunTool({input->wineserver, "-w"}, {}, input->env);
-  input->game = root / "wine" / "drive_c" / "Program Files" / "Brawlnix" / "BNX_v1.9";
-  input->copy = root / "wine" / "drive_c" / "xcopy";
+  static_cast<WinePackage&>(*input) = MakeWinePackage("wine-copy", installer);
+  input->copy = input->root / "wine" / "drive_c" / "xcopy";
   return input;
 }
 

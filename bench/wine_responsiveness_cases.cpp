@@ -12,45 +12,18 @@
 #include "bench_case.hpp"
 #include "inputs.hpp"
 #include "tool_run.hpp"
+#include "wine_package.hpp"
 
 namespace bnx::bench {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct WineInstallInput {
-  fs::path program;  // holds the probe as Install.exe and the package Files beside it
-  fs::path game;     // where the first run finds the game in the prefix
-  std::vector<std::string> env;
-  std::string wine, wineserver;
-};
-
-std::string Installed(const char* preferred, const char* fallback) {
-  return fs::exists(preferred) ? preferred : fallback;
-}
+using WineInstallInput = WinePackage;
 
 std::shared_ptr<WineInstallInput> MakeInput(const fs::path& built) {
-  auto input = std::make_shared<WineInstallInput>();
-  input->wine = Installed("/usr/lib/wine/wine64", "wine");
-  input->wineserver = Installed("/usr/lib/wine/wineserver64", "wineserver");
-  const fs::path root = FreshFolder("wine-responsiveness");
-  input->program = root / "program";
-  const fs::path files = input->program / "Files";
-  MakeItemPackage(files);
-  const CopyPackage copies = MakeCopyPackage(files, kCopyFolderLines, kCopyFileLines);
-  std::string config = ReadBytes(files / "Config.dat");
-  const std::string itemScript = "sprite , sprite\\bench_hero\r\nbench_hero.dat , data\\bench_hero.dat";
-  config.replace(config.find(itemScript), itemScript.size(), copies.script);
-  WriteBytes(files / "Config.dat", config);
-  fs::copy_file(built / "bnx_responsiveness_probe_win32.exe", input->program / "Install.exe");
-  input->env = {"WINEPREFIX=" + (root / "wine").string(), "WINEDEBUG=-all",
-                "WINEDLLOVERRIDES=mscoree,mshtml="};
-  if (RunTool({input->wine, "wineboot", "--init"}, {}, input->env) != 0) {
-    throw std::runtime_error("the Wine prefix could not be made");
-  }
-  RunTool({input->wineserver, "-w"}, {}, input->env);
-  input->game = root / "wine" / "drive_c" / "Program Files" / "Brawlnix" / "BNX_v1.9";
-  return input;
+  return std::make_shared<WinePackage>(
+      MakeWinePackage("wine-responsiveness", built / "bnx_responsiveness_probe_win32.exe"));
 }
 
 // Runs the probe on a game folder that has never seen the item and reads its figures.
