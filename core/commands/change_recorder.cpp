@@ -1,6 +1,7 @@
 #include "core/commands/change_recorder.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "core/errors.hpp"
 #include "core/journal/journal.hpp"
@@ -68,9 +69,15 @@ std::vector<FileChange> ChangeRecorder::Left() {
   if (mode_ == Mode::kDryRun) return left;
   using Kind = FileChange::Kind;
   using Now = Standing::Kind;
+  // Folders that are not there now: nothing below them is either, and is not asked about.
+  std::set<std::string> gone;
   for (const std::string& path : touched_) {
     const Standing& was = before_.at(path);
-    const Standing now = StandingAt(path);
+    // Bytes tell a change only where a file was before: a file that was not there and is now is left
+    // changed whatever it holds.
+    const Standing now =
+        UnderOneOf(path, gone) ? Standing{} : StandingAt(path, was.kind == Standing::Kind::kFile);
+    if (now.kind == Now::kNothing) gone.insert(path);
     if (now == was) continue;
     // How the lines changed, as the last whole-file write there noted it.
     std::optional<LineChanges> lines;
@@ -91,11 +98,11 @@ std::vector<FileChange> ChangeRecorder::Left() {
   return left;
 }
 
-ChangeRecorder::Standing ChangeRecorder::StandingAt(const std::string& path) {
+ChangeRecorder::Standing ChangeRecorder::StandingAt(const std::string& path, bool withDigest) {
   try {
     if (inner_.IsFolder(path)) return {Standing::Kind::kFolder, std::nullopt};
     if (inner_.IsFileEvenHidden(path) || inner_.Exists(path))
-      return {Standing::Kind::kFile, inner_.DigestFile(path)};
+      return {Standing::Kind::kFile, withDigest ? inner_.DigestFile(path) : std::nullopt};
   } catch (const RuntimeError&) {
     // A file that cannot be read is told apart from one that can by its missing digest.
     return {Standing::Kind::kFile, std::nullopt};
@@ -103,15 +110,35 @@ ChangeRecorder::Standing ChangeRecorder::StandingAt(const std::string& path) {
   return {};
 }
 
-void ChangeRecorder::Before(const std::string& path) {
-  if (mode_ == Mode::kDryRun) return;
+bool ChangeRecorder::UnderOneOf(const std::string& path, const std::set<std::string>& folders) {
+  if (folders.empty()) return false;
+  for (std::string folder = ParentOf(path); !folder.empty(); folder = ParentOf(folder)) {
+    if (folders.contains(folder)) return true;
+  }
+  return false;
+}
+
+std::optional<ChangeRecorder::Standing> ChangeRecorder::Before(const std::string& path) {
+  if (mode_ == Mode::kDryRun) return std::nullopt;
+  std::optional<Standing> noted;
   if (!before_.contains(path)) {
     const auto known = known_.find(path);
-    before_.emplace(
-        path, known != known_.end() ? Standing{Standing::Kind::kFile, known->second} : StandingAt(path));
+    // Below a path that had nothing before its first change, nothing was.
+    noted = known != known_.end()             ? Standing{Standing::Kind::kFile, known->second}
+            : UnderOneOf(path, absentBefore_) ? Standing{}
+                                              : StandingAt(path, true);
+    before_.emplace(path, *noted);
     touched_.push_back(path);
+    if (noted->kind == Standing::Kind::kNothing) absentBefore_.insert(path);
   }
   known_.erase(path);
+  return noted;
+}
+
+bool ChangeRecorder::ExistsAfter(const std::optional<Standing>& noted, const std::string& path) {
+  // Nothing was there a moment ago, when this first change to the path was noted: no need to ask again.
+  if (noted && noted->kind == Standing::Kind::kNothing) return false;
+  return Exists(path);
 }
 
 // Outside a dry run the overlay holds nothing and passes every question on.
@@ -160,8 +187,7 @@ void ChangeRecorder::CreateFolder(const std::string& path) {
 }
 
 void ChangeRecorder::CopyFile(const std::string& from, const std::string& to) {
-  Before(to);
-  const bool existed = Exists(to);
+  const bool existed = ExistsAfter(Before(to), to);
   if (mode_ == Mode::kApply) {
     inner_.CopyFile(from, to);
   } else {
@@ -216,8 +242,7 @@ std::unique_ptr<FileLock> ChangeRecorder::TryLockFile(const std::string& path) {
 
 Digest ChangeRecorder::CopyFileWithDigest(const std::string& from, const std::string& to) {
   if (mode_ == Mode::kApply) {
-    Before(to);
-    const bool existed = Exists(to);
+    const bool existed = ExistsAfter(Before(to), to);
     const Digest digest = inner_.CopyFileWithDigest(from, to);
     known_[from] = digest;
     changes_.push_back(
@@ -229,6 +254,24 @@ Digest ChangeRecorder::CopyFileWithDigest(const std::string& from, const std::st
   if (!digest) throw RuntimeError("Cannot copy " + from + ": there is no such file.");
   dry_.CopyFile(from, to, digest);
   return *digest;
+}
+
+std::vector<Digest> ChangeRecorder::CopyFilesWithDigests(const std::string& from,
+                                                         const std::vector<std::string>& names,
+                                                         const std::string& to) {
+  if (mode_ == Mode::kDryRun) return FileSystem::CopyFilesWithDigests(from, names, to);
+  // Passed on as one call, so that the platform does what the copies of one folder share once.
+  std::vector<bool> existed;
+  existed.reserve(names.size());
+  for (const std::string& name : names)
+    existed.push_back(ExistsAfter(Before(to + "\\" + name), to + "\\" + name));
+  const std::vector<Digest> digests = inner_.CopyFilesWithDigests(from, names, to);
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    if (at < digests.size()) known_[from + "\\" + names[at]] = digests[at];
+    changes_.push_back({existed[at] ? FileChange::Kind::kFileReplaced : FileChange::Kind::kFileCreated,
+                        to + "\\" + names[at], std::nullopt});
+  }
+  return digests;
 }
 
 std::optional<Digest> ChangeRecorder::DigestFile(const std::string& path) {
@@ -305,8 +348,7 @@ void ChangeRecorder::MoveFolder(const std::string& from, const std::string& to) 
 
 Digest ChangeRecorder::CopyFileDurably(const std::string& from, const std::string& to) {
   if (mode_ == Mode::kDryRun) return CopyFileWithDigest(from, to);
-  Before(to);
-  const bool existed = Exists(to);
+  const bool existed = ExistsAfter(Before(to), to);
   const Digest digest = inner_.CopyFileDurably(from, to);
   changes_.push_back({IsBackup(from) ? FileChange::Kind::kFileRestored
                       : existed      ? FileChange::Kind::kFileReplaced

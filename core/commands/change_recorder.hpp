@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class ChangeRecorder final : public FileSystem {
   void StartMeasuring() {
     before_.clear();
     touched_.clear();
+    absentBefore_.clear();
   }
   // Forgets the changes noted so far; a dry run goes on from the files as they left them (so that a
   // command is planned from the state a recovery run before it leaves, without the recovery's changes).
@@ -78,6 +80,8 @@ class ChangeRecorder final : public FileSystem {
   // The journal's primitives. A dry run gives the digest of the source as that of the copy it would
   // make.
   Digest CopyFileWithDigest(const std::string& from, const std::string& to) override;
+  std::vector<Digest> CopyFilesWithDigests(const std::string& from, const std::vector<std::string>& names,
+                                           const std::string& to) override;
   std::optional<Digest> DigestFile(const std::string& path) override;
   void DeleteFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
@@ -104,9 +108,15 @@ class ChangeRecorder final : public FileSystem {
     std::optional<Digest> digest;
     bool operator==(const Standing&) const = default;
   };
-  Standing StandingAt(const std::string& path);
+  // `withDigest`: a file's bytes are read for its digest; else it has none.
+  Standing StandingAt(const std::string& path, bool withDigest);
   // Notes what stands at the path before the run's first change to it; called before each change.
-  void Before(const std::string& path);
+  // What it noted, when this was the first change.
+  std::optional<Standing> Before(const std::string& path);
+  // Whether something is at `path` right before a change that Before has just `noted`.
+  bool ExistsAfter(const std::optional<Standing>& noted, const std::string& path);
+  // `path` lies below one of `folders`.
+  static bool UnderOneOf(const std::string& path, const std::set<std::string>& folders);
 
   FileSystem& inner_;
   Mode mode_;
@@ -117,6 +127,8 @@ class ChangeRecorder final : public FileSystem {
   // What stood at each path the run changed, before its first change there, and the order of the paths.
   std::map<std::string, Standing> before_;
   std::vector<std::string> touched_;
+  // The paths that had nothing at them before their first change: nothing was below them either.
+  std::set<std::string> absentBefore_;
   // Digests the command itself has had of files it has not changed since, so that noting what stood
   // before reads no file twice.
   std::map<std::string, Digest> known_;

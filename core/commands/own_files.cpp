@@ -41,24 +41,77 @@ std::optional<OwnFile> NamedOwnFile(std::string_view destination) {
   return std::nullopt;
 }
 
-// The place of `path` is the place of the file or folder `own`, or below it; nothing when `own` is not
-// there.
-bool AtPlaceOf(FileSystem& fs, const std::string& path, const std::string& own) {
-  return (fs.IsFolder(own) || fs.IsFileEvenHidden(own)) && fs.LiesInside(path, own);
+// The installer's own files of one game folder, each looked up once for all the destinations of a
+// line: a folder line of thousands of files asks about each file, not about each own file again.
+class OwnPlaces {
+ public:
+  OwnPlaces(FileSystem& fs, const std::optional<std::string>& gameFolder)
+      : fs_(fs), gameFolder_(gameFolder) {}
+
+  std::optional<OwnFile> At(std::string_view destination) {
+    if (auto named = NamedOwnFile(destination)) return named;
+    if (!gameFolder_) return std::nullopt;
+    const std::string path = Place(destination);
+    for (const auto& [own, place] : Present()) {
+      if (fs_.LiesInside(path, place)) return own;
+    }
+    return std::nullopt;
+  }
+
+  // A file copied into the folder `folder`: one that is not there yet takes its place from the folder,
+  // and so lies in the journal when the folder does and in no own file, which would have to be there.
+  std::optional<OwnFile> AtFileIn(std::string_view folder, std::string_view destination,
+                                  std::optional<bool>& folderInJournal) {
+    if (auto named = NamedOwnFile(destination)) return named;
+    if (!gameFolder_) return std::nullopt;
+    const std::string path = Place(destination);
+    if (fs_.IsFolder(path) || fs_.IsFileEvenHidden(path)) return At(destination);
+    if (!folderInJournal) folderInJournal = At(folder) == OwnFile::kJournal;
+    return *folderInJournal ? std::optional<OwnFile>(OwnFile::kJournal) : std::nullopt;
+  }
+
+ private:
+  std::string Place(std::string_view destination) const {
+    return *gameFolder_ + "\\" + std::string(destination);
+  }
+  // The own files that are there, in the order a destination is matched against them.
+  const std::vector<std::pair<OwnFile, std::string>>& Present() {
+    if (present_) return *present_;
+    present_.emplace();
+    for (const auto& [own, place] : {std::pair{OwnFile::kJournal, JournalFolder(*gameFolder_)},
+                                     std::pair{OwnFile::kLock, LockPath(*gameFolder_)},
+                                     std::pair{OwnFile::kLedger, LedgerPath(*gameFolder_)},
+                                     std::pair{OwnFile::kTable, TablePath(*gameFolder_)}}) {
+      if (fs_.IsFolder(place) || fs_.IsFileEvenHidden(place)) present_->emplace_back(own, place);
+    }
+    return *present_;
+  }
+
+  FileSystem& fs_;
+  const std::optional<std::string>& gameFolder_;
+  std::optional<std::vector<std::pair<OwnFile, std::string>>> present_;
+};
+
+std::vector<OwnFileWrite> WrittenBy(OwnPlaces& places, FileSystem& fs, const ScriptLine& line,
+                                    const std::string& filesPath) {
+  std::vector<OwnFileWrite> writes;
+  const std::vector<std::string> destinations = DestinationsOf(fs, line, filesPath);
+  std::optional<bool> folderInJournal;
+  for (std::size_t at = 0; at < destinations.size(); ++at) {
+    const std::string& destination = destinations[at];
+    // After a folder line's folder come the files it copies into it.
+    const std::optional<OwnFile> own =
+        at == 0 ? places.At(destination) : places.AtFileIn(line.destination, destination, folderInJournal);
+    if (own) writes.push_back({*own, destination});
+  }
+  return writes;
 }
 
 }  // namespace
 
 std::optional<OwnFile> OwnFileAt(FileSystem& fs, const std::optional<std::string>& gameFolder,
                                  std::string_view destination) {
-  if (auto named = NamedOwnFile(destination)) return named;
-  if (!gameFolder) return std::nullopt;
-  const std::string path = *gameFolder + "\\" + std::string(destination);
-  if (AtPlaceOf(fs, path, JournalFolder(*gameFolder))) return OwnFile::kJournal;
-  if (AtPlaceOf(fs, path, LockPath(*gameFolder))) return OwnFile::kLock;
-  if (AtPlaceOf(fs, path, LedgerPath(*gameFolder))) return OwnFile::kLedger;
-  if (AtPlaceOf(fs, path, TablePath(*gameFolder))) return OwnFile::kTable;
-  return std::nullopt;
+  return OwnPlaces(fs, gameFolder).At(destination);
 }
 
 std::vector<std::string> DestinationsOf(FileSystem& fs, const ScriptLine& line,
@@ -78,11 +131,8 @@ std::vector<std::string> DestinationsOf(FileSystem& fs, const ScriptLine& line,
 std::vector<OwnFileWrite> OwnFilesWritten(FileSystem& fs, const ScriptLine& line,
                                           const std::string& filesPath,
                                           const std::optional<std::string>& gameFolder) {
-  std::vector<OwnFileWrite> writes;
-  for (const std::string& destination : DestinationsOf(fs, line, filesPath)) {
-    if (auto own = OwnFileAt(fs, gameFolder, destination)) writes.push_back({*own, destination});
-  }
-  return writes;
+  OwnPlaces places(fs, gameFolder);
+  return WrittenBy(places, fs, line, filesPath);
 }
 
 std::optional<std::string> UnrecordableDestination(FileSystem& fs, const ScriptLine& line,
@@ -95,6 +145,8 @@ std::optional<std::string> UnrecordableDestination(FileSystem& fs, const ScriptL
 
 std::optional<std::string> CheckOwnFiles(FileSystem& fs, std::string_view script,
                                          const std::string& filesPath, const std::string& gameFolder) {
+  const std::optional<std::string> game = gameFolder;
+  OwnPlaces places(fs, game);
   for (const std::string& text : SplitAt(script, kCrLf)) {
     const std::optional<ScriptLine> line = ParseLine(text);
     if (!line) continue;
@@ -105,7 +157,7 @@ std::optional<std::string> CheckOwnFiles(FileSystem& fs, std::string_view script
              "installer cannot record for the uninstall:\r\n" +
              text + "\r\nNothing was changed.";
     }
-    for (const OwnFileWrite& write : OwnFilesWritten(fs, *line, filesPath, gameFolder)) {
+    for (const OwnFileWrite& write : WrittenBy(places, fs, *line, filesPath)) {
       if (write.file != OwnFile::kJournal && write.file != OwnFile::kLock) continue;
       return "This line of the copy script would write " + OwnFileWords(write.file) +
              ", which no package may change:\r\n" + text + "\r\nNothing was changed.";

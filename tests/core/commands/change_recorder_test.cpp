@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/errors.hpp"
+#include "forwarding_file_system.hpp"
 #include "native_file_system.hpp"
 #include "temp_folder.hpp"
 
@@ -80,6 +81,91 @@ TEST(ChangeRecorder, Left_IsWhatDiffersFromBefore_ByTheFilesBytes) {
   dry.CopyFile(root + "\\other.dat", root + "\\made\\copy.dat");
   dry.WriteFile(root + "\\made\\copy.dat", "again");
   EXPECT_TRUE(dry.Left().empty());
+}
+
+// Counts what reaches the machine: the batched copies, and every file read (a digest is a read).
+struct CountingFileSystem : testing::ForwardingFileSystem {
+  using ForwardingFileSystem::ForwardingFileSystem;
+  std::vector<Digest> CopyFilesWithDigests(const std::string& from, const std::vector<std::string>& names,
+                                           const std::string& to) override {
+    ++batches;
+    return Inner().CopyFilesWithDigests(from, names, to);
+  }
+  std::string ReadFile(const std::string& path) override {
+    reads.push_back(path);
+    return Inner().ReadFile(path);
+  }
+  bool Exists(const std::string& path) override { return Asked(path), Inner().Exists(path); }
+  bool IsFolder(const std::string& path) override { return Asked(path), Inner().IsFolder(path); }
+  bool IsFileEvenHidden(const std::string& path) override {
+    return Asked(path), Inner().IsFileEvenHidden(path);
+  }
+  void Asked(const std::string& path) { asked.push_back(path); }
+  int batches = 0;
+  std::vector<std::string> reads;
+  std::vector<std::string> asked;  // what was looked up
+};
+
+// A folder's copies reach the machine as one call, are told as created or replaced by what was there,
+// and a file that was not there before is neither read before its copy nor after it to tell what is left;
+// nothing is asked about the files of a folder the run made before they are copied.
+TEST(ChangeRecorder, AFoldersCopiesPassOnAsOneCall_AndNewFilesAreNotRead) {
+  TempFolder folder;
+  folder.Write("src/a.bmp", "a");
+  folder.Write("src/b.bmp", "b");
+  folder.Write("dst/a.bmp", "old a");
+  NativeFileSystem native;
+  CountingFileSystem counting(native);
+  ChangeRecorder recorder(counting, ChangeRecorder::Mode::kApply, false);
+  const std::string root = folder.str();
+  const std::vector<std::string> names{"a.bmp", "b.bmp"};
+
+  const std::vector<Digest> into = recorder.CopyFilesWithDigests(root + "\\src", names, root + "\\dst");
+  recorder.CreateFolder(root + "\\made");
+  const std::vector<Digest> made = recorder.CopyFilesWithDigests(root + "\\src", names, root + "\\made");
+  for (const std::string& path : counting.asked) EXPECT_EQ(path.find("\\made\\"), std::string::npos) << path;
+  // The second copy of a file this run made replaces it.
+  recorder.CopyFilesWithDigests(root + "\\src", {"b.bmp"}, root + "\\made");
+
+  EXPECT_EQ(counting.batches, 3);
+  EXPECT_EQ(into, made);
+  EXPECT_EQ(into[1], DigestOf("b"));
+  EXPECT_EQ(folder.Read("made/b.bmp"), "b");
+  const std::vector<FileChange>& changes = recorder.Changes();
+  ASSERT_EQ(changes.size(), 6u);
+  EXPECT_EQ(changes[0].kind, Kind::kFileReplaced);
+  EXPECT_EQ(changes[1].kind, Kind::kFileCreated);
+  EXPECT_EQ(changes[3].kind, Kind::kFileCreated);
+  EXPECT_EQ(changes[4].kind, Kind::kFileCreated);
+  EXPECT_EQ(changes[5].path, root + "\\made\\b.bmp");
+  EXPECT_EQ(changes[5].kind, Kind::kFileReplaced);
+
+  const std::vector<FileChange> left = recorder.Left();
+  ASSERT_EQ(left.size(), 5u);
+  EXPECT_EQ(left[0].path, root + "\\dst\\a.bmp");
+  EXPECT_EQ(left[0].kind, Kind::kFileReplaced);
+  EXPECT_EQ(left[3].path, root + "\\made\\a.bmp");
+  EXPECT_EQ(left[3].kind, Kind::kFileCreated);
+  // Only the file that was there before was read, before its copy and after it.
+  const std::vector<std::string> expected(2, root + "\\dst\\a.bmp");
+  std::vector<std::string> gameReads;
+  for (const std::string& read : counting.reads)
+    if (read.find("\\src\\") == std::string::npos) gameReads.push_back(read);
+  EXPECT_EQ(gameReads, expected);
+}
+
+// Below a folder that is gone, nothing is asked about: it is all gone too.
+TEST(ChangeRecorder, Left_BelowAFolderThatIsGone_AndAFileThatWasNotThere) {
+  TempFolder folder;
+  folder.Write("src/a.bmp", "a");
+  NativeFileSystem native;
+  ChangeRecorder recorder(native, ChangeRecorder::Mode::kApply, false);
+  const std::string root = folder.str();
+  recorder.CreateFolder(root + "\\made");
+  recorder.CopyFilesWithDigests(root + "\\src", {"a.bmp"}, root + "\\made");
+  recorder.DeleteFile(root + "\\made\\a.bmp");
+  recorder.RemoveFolder(root + "\\made");
+  EXPECT_TRUE(recorder.Left().empty());
 }
 
 TEST(ChangeRecorder, DryRun_ChangesNothing_ButTheCommandSeesItsOwnFolders) {
