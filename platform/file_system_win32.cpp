@@ -1,8 +1,10 @@
 #include "platform/file_system_win32.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 
 #include "core/errors.hpp"
@@ -251,6 +253,7 @@ std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) {
 }
 
 void Win32FileSystem::CreateFolder(const std::string& folder) {
+  displayed_.Forget();
   const std::string path = WritePlace(folder);
   RefuseOutsideConfinement(path);
   if (!::CreateDirectoryA(path.c_str(), nullptr))
@@ -258,6 +261,7 @@ void Win32FileSystem::CreateFolder(const std::string& folder) {
 }
 
 void Win32FileSystem::CopyFile(const std::string& fromPath, const std::string& toPath) {
+  displayed_.Forget();
   const std::string from = At(fromPath);
   const std::string to = WritePlace(toPath);
   RefuseOutsideConfinement(to);
@@ -265,6 +269,80 @@ void Win32FileSystem::CopyFile(const std::string& fromPath, const std::string& t
   const DWORD error = WithRetry(retry_, [&] { return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; });
   if (error != ERROR_SUCCESS)
     FailWith("Cannot copy the file '" + DisplayedWin32Path(from) + "' to", to, error);
+}
+
+std::optional<Digest> Win32FileSystem::CopyToNewFile(const std::string& from, const std::string& to) {
+  FileHandle source(::CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!source.valid() || !::GetFileInformationByHandle(source.get(), &info) ||
+      IsDirectory(info.dwFileAttributes))
+    return std::nullopt;  // the copy of its own says why
+  // The copy takes the source's attributes and time of change, as the system's own copy gives them.
+  const DWORD kept = info.dwFileAttributes & (kKeptAttributes | FILE_ATTRIBUTE_READONLY);
+  FileHandle target(::CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  (kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept) | FILE_FLAG_SEQUENTIAL_SCAN,
+                                  nullptr));
+  if (!target.valid()) return std::nullopt;
+  DWORD error = ERROR_SUCCESS;
+  DigestBuilder digest;
+  // A buffer of the file's size up to a megabyte, one more byte to see its end in one read.
+  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  const DWORD capacity = static_cast<DWORD>(std::min<std::uint64_t>(size + 1, std::uint64_t{1} << 20));
+  const std::unique_ptr<char[]> buffer(new char[capacity]);
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(source.get(), buffer.get(), capacity, &got, nullptr)) {
+      error = ::GetLastError();
+      break;
+    }
+    if (got == 0) break;
+    DWORD written = 0;
+    if (!::WriteFile(target.get(), buffer.get(), got, &written, nullptr) || written != got) {
+      error = written != got && ::GetLastError() == ERROR_SUCCESS ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
+      break;
+    }
+    digest.Add(std::string_view(buffer.get(), got));
+  }
+  if (error == ERROR_SUCCESS && !::SetFileTime(target.get(), nullptr, nullptr, &info.ftLastWriteTime))
+    error = ::GetLastError();
+  if (!target.Close() && error == ERROR_SUCCESS) error = ::GetLastError();
+  if (error != ERROR_SUCCESS) {
+    // Nothing half written stays: the file was made by this copy.
+    ::SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(to.c_str());
+    FailWith("Cannot copy the file '" + DisplayedWin32Path(from) + "' to", to, error);
+  }
+  return digest.Finish();
+}
+
+Digest Win32FileSystem::CopyFileWithDigest(const std::string& fromPath, const std::string& toPath) {
+  displayed_.Forget();
+  const std::string to = WritePlace(toPath);
+  if (!OutsideConfinement(to) && AttributesOf(to) == INVALID_FILE_ATTRIBUTES) {
+    if (std::optional<Digest> digest = CopyToNewFile(At(fromPath), to)) return *digest;
+  }
+  return FileSystem::CopyFileWithDigest(fromPath, toPath);
+}
+
+std::vector<Digest> Win32FileSystem::CopyFilesWithDigests(const std::string& from,
+                                                          const std::vector<std::string>& names,
+                                                          const std::string& to) {
+  displayed_.Forget();
+  // Where the VirtualStore holds nothing of either folder, each source is read where it is and each copy
+  // made in the real folder; and a new file made in a folder that lies inside what may be written lies
+  // inside too. So a new file is only made, and asked about only when it turns out to be there.
+  const bool direct = !StoreFolder(from) && !StoreFolder(to) && !OutsideConfinement(to);
+  std::vector<Digest> digests;
+  digests.reserve(names.size());
+  for (const std::string& name : names) {
+    const std::string source = from + "\\" + name;
+    const std::string target = to + "\\" + name;
+    std::optional<Digest> digest;
+    if (direct) digest = CopyToNewFile(source, target);
+    digests.push_back(digest ? *digest : FileSystem::CopyFileWithDigest(source, target));
+  }
+  return digests;
 }
 
 Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::string& to) {
@@ -334,6 +412,7 @@ std::optional<Digest> Win32FileSystem::DigestFile(const std::string& digestPath)
 }
 
 void Win32FileSystem::DeleteFile(const std::string& deletePath) {
+  displayed_.Forget();
   const std::string path = At(deletePath);
   RefuseOutsideConfinement(path);
   const DWORD attributes = AttributesOf(path);
@@ -366,6 +445,7 @@ bool RemoveEmptyFolder(const std::string& path) {
 }  // namespace
 
 bool Win32FileSystem::RemoveFolder(const std::string& path) {
+  displayed_.Forget();
   RefuseOutsideConfinement(path);
   // The game's folder is gone only once it is gone from both places; the store's part goes first, so
   // that a real folder that still holds anything keeps the view as it was.
@@ -380,6 +460,7 @@ bool Win32FileSystem::RemoveFolder(const std::string& path) {
 }
 
 void Win32FileSystem::MoveFile(const std::string& fromPath, const std::string& toPath) {
+  displayed_.Forget();
   const std::string from = At(fromPath);
   const std::string to = WritePlace(toPath);
   RefuseOutsideConfinement(from);
@@ -391,6 +472,7 @@ void Win32FileSystem::MoveFile(const std::string& fromPath, const std::string& t
 }
 
 void Win32FileSystem::MoveFolder(const std::string& fromPath, const std::string& toPath) {
+  displayed_.Forget();
   // A folder that only the store has is moved there.
   const std::string from =
       AttributesOf(fromPath) == INVALID_FILE_ATTRIBUTES ? StoreFolder(fromPath).value_or(fromPath) : fromPath;
@@ -468,6 +550,7 @@ class Win32PreparedWrite final : public PreparedWrite {
 
 std::unique_ptr<PreparedWrite> Win32FileSystem::PrepareWrite(const std::string& writePath,
                                                              std::vector<std::string_view> pieces) {
+  displayed_.Forget();
   const std::string path = WritePlace(writePath);
   RefuseOutsideConfinement(path);
   const DWORD oldAttributes = AttributesOf(path);

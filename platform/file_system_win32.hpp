@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/file_system.hpp"
+#include "platform/displayed_paths_win32.hpp"
 #include "platform/virtual_store_win32.hpp"
 
 namespace bnx {
@@ -60,6 +61,11 @@ class Win32FileSystem final : public FileSystem {
   std::vector<std::string> ListHidden(const std::string& folder) override;
   void CreateFolder(const std::string& path) override;
   void CopyFile(const std::string& from, const std::string& to) override;
+  // Each copy made through one buffer that the digest reads as it passes: no file is read twice. A new
+  // file of a folder that the VirtualStore holds nothing of is made without asking about it first.
+  Digest CopyFileWithDigest(const std::string& from, const std::string& to) override;
+  std::vector<Digest> CopyFilesWithDigests(const std::string& from, const std::vector<std::string>& names,
+                                           const std::string& to) override;
   Digest CopyFileDurably(const std::string& from, const std::string& to) override;
   void FlushFiles(const std::vector<std::string>& paths) override;
   std::optional<Digest> DigestFile(const std::string& path) override;
@@ -103,7 +109,12 @@ class Win32FileSystem final : public FileSystem {
   // Raises RuntimeError with OutsideConfinement's text.
   void RefuseOutsideConfinement(const std::string& path);
 
+  // A copy of the file `from` to a file `to` that is not there yet, through a buffer, with the digest
+  // of its bytes; none when `to` is there after all, which a copy of its own must then replace.
+  std::optional<Digest> CopyToNewFile(const std::string& from, const std::string& to);
+
   Retry retry_;
+  DisplayedPaths displayed_;
   std::optional<VirtualStore> store_;
   std::vector<std::wstring> unheld_;
   bool confined_ = false;

@@ -58,6 +58,6 @@ bool Win32FileSystem::LiesInside(const std::string& path, const std::string& fol
                                      : StartsWithIgnoringCase(full, *root + "\\");
 }
 
-std::string Win32FileSystem::DisplayPath(const std::string& path) { return DisplayedWin32Path(path); }
+std::string Win32FileSystem::DisplayPath(const std::string& path) { return displayed_.Of(path); }
 
 }  // namespace bnx

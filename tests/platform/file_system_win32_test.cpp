@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/digest.hpp"
 #include "core/errors.hpp"
 #include "platform/windows_api.hpp"
 #include "temp_folder.hpp"
@@ -148,6 +149,53 @@ TEST_F(Win32FileSystemTest, CopyFileCreatesOrReplacesTheTarget) {
   dir.Write("sub/old.bin", "a much longer old content");
   fs.CopyFile(At("source.bin"), At("sub\\old.bin"));
   EXPECT_EQ(dir.Read("sub/old.bin"), std::string("a\r\nb\0c\xff", 7));
+}
+
+// The copies an install makes: through one buffer with their digest, as the system's own copy leaves
+// them (attributes and time of change), over a file that is there too, and none half made.
+TEST_F(Win32FileSystemTest, CopiesWithDigestsKeepTheSourcesAttributesAndTimeAndReplaceAFileThere) {
+  const std::string big(3 << 20, 'x');  // more than the buffer holds
+  dir.Write("src/big.bin", big);
+  dir.Write("src/empty.bin", "");
+  dir.Write("src/locked.txt", "read-only");
+  dir.Write("src/secret.txt", "hidden");
+  AddAttributes(dir, "src\\locked.txt", FILE_ATTRIBUTE_READONLY);
+  AddAttributes(dir, "src\\secret.txt", FILE_ATTRIBUTE_HIDDEN);
+  FILETIME when{0x12345678, 0x01d00000};
+  {
+    const HANDLE source = ::CreateFileA(At("src\\big.bin").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(source, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(::SetFileTime(source, nullptr, nullptr, &when));
+    ::CloseHandle(source);
+  }
+  dir.Write("sub/empty.bin", "an old file in the way");
+
+  const std::vector<Digest> digests =
+      fs.CopyFilesWithDigests(At("src"), {"big.bin", "empty.bin", "locked.txt", "secret.txt"}, At("sub"));
+  EXPECT_EQ(digests, (std::vector<Digest>{DigestOf(big), DigestOf(""), DigestOf("read-only"),
+                                          DigestOf("hidden")}));
+  EXPECT_EQ(dir.Read("sub/big.bin"), big);
+  EXPECT_EQ(dir.Read("sub/empty.bin"), "");
+  EXPECT_NE(AttributesOf(At("sub\\locked.txt")) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_NE(AttributesOf(At("sub\\secret.txt")) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(AttributesOf(At("sub\\big.bin")) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
+  WIN32_FILE_ATTRIBUTE_DATA copied{};
+  ASSERT_TRUE(::GetFileAttributesExA(At("sub\\big.bin").c_str(), GetFileExInfoStandard, &copied));
+  EXPECT_EQ(copied.ftLastWriteTime.dwLowDateTime, when.dwLowDateTime);
+  EXPECT_EQ(copied.ftLastWriteTime.dwHighDateTime, when.dwHighDateTime);
+
+  EXPECT_EQ(fs.CopyFileWithDigest(At("src\\secret.txt"), At("sub\\one.txt")), DigestOf("hidden"));
+  EXPECT_EQ(dir.Read("sub/one.txt"), "hidden");
+  try {
+    fs.CopyFilesWithDigests(At("src"), {"absent.bin"}, At("sub"));
+    FAIL() << "copied a missing file";
+  } catch (const RuntimeError& error) {
+    EXPECT_NE(std::string(error.what()).find("absent.bin"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(AttributesOf(At("sub\\absent.bin")), INVALID_FILE_ATTRIBUTES);
+  for (const char* name : {"src\\locked.txt", "sub\\locked.txt", "sub\\one.txt"})
+    ::SetFileAttributesA(At(name).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(Win32FileSystemTest, CopyFileFailsForMissingSourceOrReadOnlyTarget) {

@@ -235,6 +235,15 @@ TEST(VirtualStoreView, EveryFileSystemCallSeesTheGamesOneView) {
          return g.Places("bg/real.dat") + " " + g.Places("bg/stored.dat");
        },
        "-|real only -|stored only"},
+      {"CopyFilesWithDigests, from a folder in both places into a real one: each source as the game sees it",
+       [](SplitGame& g) {
+         g.fs.CreateFolder(g.G("fresh"));
+         const std::vector<Digest> digests =
+             g.fs.CopyFilesWithDigests(g.G("sprite"), {"both.dat", "stored.dat"}, g.G("fresh"));
+         return g.Places("fresh/both.dat") + " " + g.Places("fresh/stored.dat") + " " +
+                Text(digests == std::vector<Digest>{DigestOf("stored both"), DigestOf("stored only")});
+       },
+       "stored both|- stored only|- true"},
       {"CreateFolder, in a folder only the store has",
        [](SplitGame& g) {
          g.fs.CreateFolder(g.G("bg\\sub"));

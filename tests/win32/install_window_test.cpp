@@ -197,7 +197,8 @@ TEST_F(InstallWindowTest, TheWindowWhoseInstallSucceededEndsAtOnceWhileAnotherOn
       "fighter.\r\n</Description>\r\n<Image>\r\npic.bmp\r\n</Image>\r\n<Type>\r\n0\r\n</Type>\r\n"
       "<Install>\r\nkai , sprite\\kai\r\n</Install>\r\n<Data>\r\n<id> kai\r\n</Data>\r\n");
   otherProgram.Write("Files/pic.bmp", testing::kGreenBitmap);
-  for (int i = 0; i < 3000; ++i) otherProgram.Write("Files/kai/f" + std::to_string(i) + ".dat", "kai");
+  // Many files, so that the other install is still at work when this program ends a few seconds later.
+  for (int i = 0; i < 10000; ++i) otherProgram.Write("Files/kai/f" + std::to_string(i) + ".dat", "kai");
   InstallerProcess other(otherProgram.str());
   HWND otherWindow = other.WaitForWindow(layout::MainWindow());
   ASSERT_NE(otherWindow, nullptr) << "the other window never showed";
@@ -221,7 +222,7 @@ TEST_F(InstallWindowTest, TheWindowWhoseInstallSucceededEndsAtOnceWhileAnotherOn
       << "the program did not end while the other window was busy";
   EXPECT_EQ(exitCode, 0u);
   EXPECT_TRUE(other.Running());
-  EXPECT_FALSE(game.Has("Brawlnix/sprite/kai/f2999.dat")) << "the other install ended first";
+  EXPECT_FALSE(game.Has("Brawlnix/sprite/kai/f9999.dat")) << "the other install ended first";
 }
 
 TEST_F(InstallWindowTest, TabMovesTheFocusInTheLayoutsOrderPastTheDisabledButtonToTheLinks) {
