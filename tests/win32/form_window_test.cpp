@@ -300,5 +300,65 @@ TEST_F(FormWindowTest, LabelsTooLongEndInAnEllipsisWithTheWholeTextAsTooltip) {
   EXPECT_EQ(main.Tooltip("lblAbout"), "");
 }
 
+// The installer's start-up leaves the tooltips of the main window and the whole About window until its
+// window has been painted: what was set before they were made must hold once they are.
+TEST(FormWindowMadeLater, KeepsWhatWasSetBeforeItWasMade) {
+  HINSTANCE instance = ::GetModuleHandleA(nullptr);
+  const int dpi = ScreenDpi();
+  FormWindow main{layout::MainWindow(), instance, nullptr, dpi, FormWindow::Making::kTooltipsLater};
+  FormWindow about{layout::AboutWindow(), instance, main.Handle(), dpi, FormWindow::Making::kEverythingLater};
+  ASSERT_NE(main.Control("lblName"), nullptr) << "the controls are made with the frame";
+  EXPECT_EQ(about.Handle(), nullptr);
+
+  // A name cut short before the tooltips exist gets its tooltip when they are made; one that fits none.
+  const std::string whole = "By " + std::string(60, 'W') + " and friends";
+  main.SetText("lblName", whole);
+  main.SetText("lblCreator", "Kim");
+  EXPECT_EQ(main.Tooltip("lblName"), "");
+  about.SetPointer("lblEmail", Pointer::kDefault);
+  about.SetPointer("lblEmail", Pointer::kCustom);
+  about.SetPointer("lblWebsite", Pointer::kCustom);
+  EXPECT_EQ(about.PointerOf("lblEmail"), Pointer::kCustom);
+
+  main.Finish();
+  about.Finish();
+  EXPECT_EQ(main.Tooltip("lblName"), whole);
+  EXPECT_EQ(main.Tooltip("lblCreator"), "");
+  ASSERT_NE(about.Handle(), nullptr);
+  EXPECT_EQ(::GetWindow(about.Handle(), GW_OWNER), main.Handle());
+  for (const char* label : {"lblEmail", "lblWebsite"}) {
+    EXPECT_NE(about.Control(label), nullptr) << label;
+    EXPECT_EQ(about.PointerOf(label), Pointer::kCustom) << label;
+  }
+  // A later text still fits itself, and a second Finish makes nothing again.
+  HWND made = about.Handle();
+  main.SetText("lblName", "Kim");
+  EXPECT_EQ(main.Tooltip("lblName"), "");
+  about.Finish();
+  EXPECT_EQ(about.Handle(), made);
+}
+
+TEST(FormWindowMadeLater, IsMadeWhenShownModally) {
+  HINSTANCE instance = ::GetModuleHandleA(nullptr);
+  const int dpi = ScreenDpi();
+  FormWindow main{layout::MainWindow(), instance, nullptr, dpi};
+  FormWindow about{layout::AboutWindow(), instance, main.Handle(), dpi, FormWindow::Making::kEverythingLater};
+  about.SetPointer("lblWebsite", Pointer::kCustom);
+  main.Show();
+  // Closed from inside its own loop, once it shows.
+  ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND shown = ::FindWindowA(WindowClassName(layout::AboutWindow()).c_str(), nullptr);
+    if (shown == nullptr || !::IsWindowVisible(shown)) return;
+    ::KillTimer(nullptr, timer);
+    ::PostMessageA(shown, WM_CLOSE, 0, 0);
+  });
+  about.ShowModal();
+  ASSERT_NE(about.Handle(), nullptr);
+  EXPECT_FALSE(::IsWindowVisible(about.Handle()));
+  EXPECT_EQ(about.PointerOf("lblWebsite"), Pointer::kCustom);
+  EXPECT_NE(about.Control("lblEmail"), nullptr);
+  EXPECT_TRUE(::IsWindowEnabled(main.Handle())) << "the owner is given back its input";
+}
+
 }  // namespace
 }  // namespace bnx::win32

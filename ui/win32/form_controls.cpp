@@ -133,7 +133,6 @@ void FormWindow::CreateControls(HINSTANCE instance) {
     part.window = child;
     parts_.push_back(std::move(part));
   }
-  for (auto& part : parts_) FitLabel(part);
 }
 
 void FormWindow::FitLabel(const Part& part) {
@@ -248,10 +247,17 @@ void FormWindow::Place(const std::string& control, int left, int top, int width,
 }
 
 void FormWindow::SetPointer(const std::string& label, Pointer pointer) {
+  if (window_ == nullptr) {
+    pendingPointers_.emplace_back(label, pointer);
+    return;
+  }
   if (Part* part = Find(label)) part->pointer = pointer;
 }
 
 Pointer FormWindow::PointerOf(const std::string& label) const {
+  for (auto pending = pendingPointers_.rbegin(); pending != pendingPointers_.rend(); ++pending) {
+    if (pending->first == label) return pending->second;
+  }
   const Part* part = Find(label);
   return part != nullptr ? part->pointer : Pointer::kDefault;
 }

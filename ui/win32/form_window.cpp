@@ -44,28 +44,46 @@ void RegisterClassFor(const layout::Form& form, HINSTANCE instance, WNDPROC proc
 
 }  // namespace
 
-FormWindow::FormWindow(const layout::Form& form, HINSTANCE instance, HWND owner, int dpi)
-    : form_(form), owner_(owner), dpi_(dpi) {
-  RegisterClassFor(form_, instance, &FormWindow::Procedure);
+FormWindow::FormWindow(const layout::Form& form, HINSTANCE instance, HWND owner, int dpi, Making making)
+    : form_(form), instance_(instance), owner_(owner), dpi_(dpi) {
+  if (making == Making::kEverythingLater) return;
+  CreateFrame();
+  if (making == Making::kWhole) CreateTooltips();
+}
+
+void FormWindow::Finish() {
+  if (window_ == nullptr) CreateFrame();
+  if (tooltip_ == nullptr) CreateTooltips();
+}
+
+void FormWindow::CreateFrame() {
+  RegisterClassFor(form_, instance_, &FormWindow::Procedure);
   // No WS_CLIPCHILDREN: the form paints its background and lines under the transparent labels.
   window_ = ::CreateWindowExA(FrameExStyle(form_.frame), WindowClassName(form_).c_str(),
                               form_.caption.c_str(), FrameStyle(form_.frame), CW_USEDEFAULT, CW_USEDEFAULT,
-                              100, 100, owner, nullptr, instance, this);
+                              100, 100, owner_, nullptr, instance_, this);
   if (window_ == nullptr) throw std::runtime_error(std::string("cannot create the window ") + form_.name);
   Forms().push_back(window_);
+  CreateControls(instance_);
+  for (const auto& [label, pointer] : pendingPointers_) SetPointer(label, pointer);
+  pendingPointers_.clear();
+  SetClientSize(form_.clientWidth, form_.clientHeight);
+}
+
+void FormWindow::CreateTooltips() {
   INITCOMMONCONTROLSEX tooltips{sizeof tooltips, ICC_BAR_CLASSES};
   ::InitCommonControlsEx(&tooltips);
   tooltip_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                                WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance, nullptr);
-  CreateControls(instance);
-  SetClientSize(form_.clientWidth, form_.clientHeight);
+                               CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+  // Each label as it reads now; a later text fits itself.
+  for (const auto& part : parts_) FitLabel(part);
 }
 
 FormWindow::~FormWindow() {
   auto& forms = Forms();
   forms.erase(std::remove(forms.begin(), forms.end(), window_), forms.end());
-  ::DestroyWindow(window_);
+  if (window_ != nullptr) ::DestroyWindow(window_);
   for (auto& [font, handle] : fonts_) ::DeleteObject(handle);
 }
 
@@ -101,6 +119,7 @@ void FormWindow::SetIcons(HICON big, HICON small) {
 }
 
 void FormWindow::Show() {
+  if (window_ == nullptr) CreateFrame();
   ::ShowWindow(window_, SW_SHOW);
   ::UpdateWindow(window_);
   for (const auto& part : parts_) {
@@ -112,6 +131,7 @@ void FormWindow::Show() {
 }
 
 void FormWindow::ShowModal() {
+  Finish();
   modal_ = true;
   if (owner_ != nullptr) ::EnableWindow(owner_, FALSE);
   CenterOver(owner_);

@@ -20,12 +20,26 @@ namespace bnx::win32 {
 // in form_painting.cpp.
 class FormWindow {
  public:
+  // What the constructor makes of the window; Finish makes the rest. Every window Wine makes costs a
+  // few milliseconds, so a start-up leaves what is not seen at first (the tooltips, a window shown only
+  // on request) until the main window has been painted.
+  enum class Making {
+    kWhole,            // everything at once
+    kTooltipsLater,    // the frame and its controls; the tooltips of cut-short labels on Finish
+    kEverythingLater,  // nothing until Finish, or until the window is shown
+  };
+
   // Created hidden. `owner` is the window it stays above (none for the main window).
-  FormWindow(const layout::Form& form, HINSTANCE instance, HWND owner, int dpi);
+  FormWindow(const layout::Form& form, HINSTANCE instance, HWND owner, int dpi,
+             Making making = Making::kWhole);
   ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
+  // Makes what the constructor left for later; nothing when the window is whole.
+  void Finish();
+
+  // None until the frame is made.
   HWND Handle() const { return window_; }
   HWND Control(const std::string& name) const;
   const layout::Form& Layout() const { return form_; }
@@ -42,14 +56,16 @@ class FormWindow {
   void CenterOver(HWND other);                // none: centred on the screen's work area
   void SetIcons(HICON big, HICON small);
   void SetLinkCursor(HCURSOR cursor) { linkCursor_ = cursor; }
+  // Kept until the label is made, when its window is not made yet.
   void SetPointer(const std::string& label, Pointer pointer);
   Pointer PointerOf(const std::string& label) const;
   void SetPicture(const std::string& image, std::unique_ptr<Picture> picture);
   void SetProgramIcon(HICON icon) { programIcon_ = icon; }
 
-  // Shows the window and puts the focus on the first control of the focus order.
+  // Shows the window (its frame and controls made first, when they are not yet) and puts the focus on the
+  // first control of the focus order.
   void Show();
-  // Shows the window modally to its owner and returns once it has been closed (hidden).
+  // Shows the window modally to its owner, made whole first, and returns once it has been closed (hidden).
   void ShowModal();
 
   // Feeds a message to the keyboard navigation of the form it belongs to; true when it was used.
@@ -73,6 +89,8 @@ class FormWindow {
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void CreateFrame();
+  void CreateTooltips();
   void CreateControls(HINSTANCE instance);
   void FitLabel(const Part& part);
   HFONT FontFor(const layout::Font& font);
@@ -86,11 +104,13 @@ class FormWindow {
   LRESULT Colour(HDC dc, HWND control);
 
   const layout::Form& form_;
+  HINSTANCE instance_;
   HWND owner_;
   int dpi_;
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
   std::vector<Part> parts_;
+  std::vector<std::pair<std::string, Pointer>> pendingPointers_;  // set before the labels were made
   std::vector<std::pair<layout::Font, HFONT>> fonts_;
   HCURSOR linkCursor_ = nullptr;
   HICON programIcon_ = nullptr;

@@ -33,8 +33,8 @@ Installer::Installer(HINSTANCE instance)
     : elevator_(ProgramFile(), VirtualStore::PlayersStoreFolder()),
       dispatch_(settings_),
       dpi_(ScreenDpi()),
-      main_(layout::MainWindow(), instance, nullptr, dpi_),
-      about_(layout::AboutWindow(), instance, main_.Handle(), dpi_),
+      main_(layout::MainWindow(), instance, nullptr, dpi_, FormWindow::Making::kTooltipsLater),
+      about_(layout::AboutWindow(), instance, main_.Handle(), dpi_, FormWindow::Making::kEverythingLater),
       ops_(main_, about_, HandCursor(instance)),
       session_{ops_, fs_, settings_, DefaultGameRoots(), {}, {}},
       progress_(instance, main_.Handle(), dpi_),
@@ -167,6 +167,13 @@ int Installer::Run(const std::string& programFolder) {
   main_.CenterOver(nullptr);
   main_.Show();  // painted before it returns
   dispatch_.SetOwner(main_.Handle());
+  // What the player does not see at first is made once the window is painted: the tooltips of labels
+  // cut short, the About window and the progress window (each window costs Wine milliseconds).
+  dispatch_.Run([&] {
+    main_.Finish();
+    about_.Finish();
+    progress_.Make();
+  });
   // The picture is decoded once the window is painted, and drawn into its frame at once. One that
   // cannot be loaded takes the window away again and ends the program with its error alone, as the
   // start-up's other fatal errors do.

@@ -20,39 +20,40 @@ constexpr int kMargin = 180, kWidth = 5400, kTextHeight = 300, kBarHeight = 300,
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(HINSTANCE instance, HWND owner, int dpi) : owner_(owner), dpi_(dpi) {
+void ProgressWindow::Make() {
+  if (window_ != nullptr) return;
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
   WNDCLASSEXA type{};
   type.cbSize = sizeof type;
   type.lpfnWndProc = &Procedure;
-  type.hInstance = instance;
+  type.hInstance = instance_;
   type.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   type.lpszClassName = kClassName;
   ::RegisterClassExA(&type);
 
-  const auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
+  const auto px = [this](int twips) { return TwipsToPixels(twips, dpi_); };
   RECT frame{0, 0, px(2 * kMargin + kWidth),
              px(2 * kMargin + kTextHeight + kGap + kBarHeight + kGap + kButtonHeight)};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
   window_ =
       ::CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, instance, this);
+                        frame.right - frame.left, frame.bottom - frame.top, owner_, nullptr, instance_, this);
   const HFONT font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   int top = px(kMargin);
   text_ = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, px(kMargin), top,
-                            px(kWidth), px(kTextHeight), window_, nullptr, instance, nullptr);
+                            px(kWidth), px(kTextHeight), window_, nullptr, instance_, nullptr);
   top += px(kTextHeight + kGap);
   bar_ = ::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, px(kMargin), top, px(kWidth),
-                           px(kBarHeight), window_, nullptr, instance, nullptr);
+                           px(kBarHeight), window_, nullptr, instance_, nullptr);
   ::SendMessageA(bar_, PBM_SETRANGE32, 0, 1000);
   top += px(kBarHeight + kGap);
-  cancel_ =
-      ::CreateWindowExA(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                        px(kMargin + kWidth - kButtonWidth), top, px(kButtonWidth), px(kButtonHeight),
-                        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)), instance, nullptr);
+  cancel_ = ::CreateWindowExA(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                              px(kMargin + kWidth - kButtonWidth), top, px(kButtonWidth), px(kButtonHeight),
+                              window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelId)), instance_,
+                              nullptr);
   for (HWND part : {text_, cancel_}) ::SendMessageA(part, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
@@ -64,6 +65,7 @@ ProgressWindow::~ProgressWindow() {
 std::string ProgressWindow::Title() const { return ProgressTitle(last_.action, name_); }
 
 void ProgressWindow::Begin(int action, const std::string& name) {
+  Make();
   name_ = name;
   last_ = CommandProgress{};
   last_.action = action;
@@ -116,6 +118,7 @@ void ProgressWindow::Appear() {
 
 void ProgressWindow::End() {
   running_ = false;
+  if (window_ == nullptr) return;
   ::KillTimer(window_, kDelayTimer);
   ::ShowWindow(window_, SW_HIDE);
   if (taskBar_ != nullptr) taskBar_->SetProgressState(owner_, TBPF_NOPROGRESS);

@@ -16,11 +16,14 @@ namespace bnx::win32 {
 // to be cancelled (onCancel), they never close it.
 class ProgressWindow {
  public:
-  ProgressWindow(HINSTANCE instance, HWND owner, int dpi);
+  // Its window is made by Make, or by the first Begin: a start-up need not wait for it.
+  ProgressWindow(HINSTANCE instance, HWND owner, int dpi) : instance_(instance), owner_(owner), dpi_(dpi) {}
   ~ProgressWindow();
   ProgressWindow(const ProgressWindow&) = delete;
   ProgressWindow& operator=(const ProgressWindow&) = delete;
 
+  // Makes the window, once.
+  void Make();
   // A command of `action` on the item `name` begins: the window waits for its delay, then shows.
   void Begin(int action, const std::string& name);
   void Update(const CommandProgress& progress);
@@ -41,6 +44,7 @@ class ProgressWindow {
   void Show(const CommandProgress& progress);
   void ShowOnTaskBar(const CommandProgress& progress);
 
+  HINSTANCE instance_;
   HWND owner_;
   int dpi_;
   HWND window_ = nullptr;
