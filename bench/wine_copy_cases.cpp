@@ -3,6 +3,8 @@
 // prefix's drive, and `rmdir /s /q` of that copy. Every run starts its program under Wine, ours and the
 // baseline alike. Registered when BNX_BENCH_WIN32 names the folder of the Windows probes and Install.exe
 // lies two folders above it, in the Windows build (scripts/bench builds both), and Wine is installed.
+// The install's copies are flushed before it commits them; `install_wine/xcopy_then_sync` adds that flush
+// to the baseline.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -86,6 +88,22 @@ void RegisterWineCopyCases() {
         RunTool({in.wineserver, "-p"}, {}, in.env);
       },
       [input] { Xcopy(input()); }, 3);
+  // The install flushes its copies before its ledger's write commits them; xcopy flushes nothing. The
+  // fair baseline for that: the same copy, then every file of the copy's file system flushed (sync -f).
+  RegisterTimed(
+      "install_wine/xcopy_then_sync/x1",
+      [input] {
+        WineCopyInput& in = input();
+        fs::remove_all(in.copy);
+        SettleDisk();
+        RunTool({in.wineserver, "-p"}, {}, in.env);
+      },
+      [input] {
+        WineCopyInput& in = input();
+        Xcopy(in);
+        if (RunTool({"sync", "-f", in.copy.string()}) != 0) throw std::runtime_error("sync -f failed");
+      },
+      3);
   RegisterTimed(
       "uninstall_wine/ours/x1",
       [input] {

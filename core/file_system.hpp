@@ -152,6 +152,13 @@ class FileSystem {
   // stays. By default a PrepareWrite of no bytes, dropped.
   virtual void ProbeWrite(const std::string& path) { (void)PrepareWrite(path, {}); }
 
+  // While on, what the file system learnt about the folders on the way of the paths asked about (where
+  // their links lead, where the VirtualStore holds their files) may be kept and used again, until it
+  // changes a folder itself or takes a lock. A command turns it on for its own run, as the folders it
+  // works in stay as they are meanwhile but for its own changes; off, everything is asked afresh. By
+  // default nothing is kept.
+  virtual void RememberFolders(bool on) { (void)on; }
+
   // Whether the place that `path` names lies inside the folder `folder` once every symbolic link and
   // junction on the way is followed: for a path not there yet, the place of its nearest existing folder.
   // A link that leads nowhere counts as outside. By default true, for file systems without links.
@@ -201,6 +208,18 @@ class FileSystem {
     (void)path;
     return std::make_unique<FileLock>();
   }
+};
+
+// RememberFolders on for as long as it lives: the run of one command.
+class RememberedFolders {
+ public:
+  explicit RememberedFolders(FileSystem& fs) : fs_(fs) { fs_.RememberFolders(true); }
+  ~RememberedFolders() { fs_.RememberFolders(false); }
+  RememberedFolders(const RememberedFolders&) = delete;
+  RememberedFolders& operator=(const RememberedFolders&) = delete;
+
+ private:
+  FileSystem& fs_;
 };
 
 }  // namespace bnx

@@ -26,6 +26,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 }  // namespace
 
 std::unique_ptr<FileLock> Win32FileSystem::TryLockFile(const std::string& lockPath) {
+  // A command begins: what other programs changed since the last one is looked at afresh.
+  ForgetFolders();
   const std::string path = WritePlace(lockPath);
   RefuseOutsideConfinement(path);
   FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,

@@ -165,6 +165,23 @@ bool IsHiddenEntry(unsigned long attributes) {
 
 }  // namespace
 
+std::string Win32FileSystem::At(const std::string& path) {
+  if (StoreLacksFolder(FolderOf(path))) return path;
+  return store_->Map(path);
+}
+
+bool Win32FileSystem::StoreLacksFolder(const std::string& folder) {
+  if (!store_) return true;
+  if (!remembering_) return false;
+  auto at = storeLacks_.find(folder);
+  if (at == storeLacks_.end()) {
+    const std::optional<std::string> place = store_->PlaceOfAny(folder);
+    const DWORD attributes = place ? AttributesOf(*place) : INVALID_FILE_ATTRIBUTES;
+    at = storeLacks_.emplace(folder, attributes == INVALID_FILE_ATTRIBUTES || !IsDirectory(attributes)).first;
+  }
+  return at->second;
+}
+
 std::optional<std::string> Win32FileSystem::StoreFolder(const std::string& path) {
   if (!store_) return std::nullopt;
   std::optional<std::string> place = store_->PlaceFor(path);
@@ -177,7 +194,8 @@ std::optional<std::string> Win32FileSystem::StoreFolder(const std::string& path)
 unsigned long Win32FileSystem::SeenAttributes(const std::string& path) {
   const std::string used = At(path);
   const DWORD attributes = AttributesOf(used);
-  if (attributes != INVALID_FILE_ATTRIBUTES || used != path) return attributes;
+  if (attributes != INVALID_FILE_ATTRIBUTES || used != path || StoreLacksFolder(FolderOf(path)))
+    return attributes;
   // A folder that only the store has.
   if (const std::optional<std::string> folder = StoreFolder(path)) return AttributesOf(*folder);
   return INVALID_FILE_ATTRIBUTES;
@@ -188,7 +206,7 @@ std::string Win32FileSystem::WritePlace(const std::string& path) {
   if (used != path || !store_) return used;
   const std::string folder = FolderOf(path);
   if (folder == path || AttributesOf(folder) != INVALID_FILE_ATTRIBUTES) return path;
-  if (StoreFolder(folder)) return store_->PlaceFor(path).value_or(path);
+  if (!StoreLacksFolder(folder) && StoreFolder(folder)) return store_->PlaceFor(path).value_or(path);
   return path;
 }
 
@@ -254,6 +272,7 @@ std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) {
 
 void Win32FileSystem::CreateFolder(const std::string& folder) {
   displayed_.Forget();
+  ForgetFolders();
   const std::string path = WritePlace(folder);
   RefuseOutsideConfinement(path);
   if (!::CreateDirectoryA(path.c_str(), nullptr))
@@ -446,6 +465,7 @@ bool RemoveEmptyFolder(const std::string& path) {
 
 bool Win32FileSystem::RemoveFolder(const std::string& path) {
   displayed_.Forget();
+  ForgetFolders();
   RefuseOutsideConfinement(path);
   // The game's folder is gone only once it is gone from both places; the store's part goes first, so
   // that a real folder that still holds anything keeps the view as it was.
@@ -461,6 +481,7 @@ bool Win32FileSystem::RemoveFolder(const std::string& path) {
 
 void Win32FileSystem::MoveFile(const std::string& fromPath, const std::string& toPath) {
   displayed_.Forget();
+  ForgetFolders();
   const std::string from = At(fromPath);
   const std::string to = WritePlace(toPath);
   RefuseOutsideConfinement(from);
@@ -473,6 +494,7 @@ void Win32FileSystem::MoveFile(const std::string& fromPath, const std::string& t
 
 void Win32FileSystem::MoveFolder(const std::string& fromPath, const std::string& toPath) {
   displayed_.Forget();
+  ForgetFolders();
   // A folder that only the store has is moved there.
   const std::string from =
       AttributesOf(fromPath) == INVALID_FILE_ATTRIBUTES ? StoreFolder(fromPath).value_or(fromPath) : fromPath;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "core/file_system.hpp"
 #include "platform/displayed_paths_win32.hpp"
+#include "platform/final_folders_win32.hpp"
 #include "platform/virtual_store_win32.hpp"
 
 namespace bnx {
@@ -88,11 +90,17 @@ class Win32FileSystem final : public FileSystem {
   // MAX_PATH less its terminating NUL: the limit of the 8-bit calls.
   std::optional<std::size_t> MaxPathLength() override { return 259; }
   WriteAccess CheckWriteAccess(const std::string& path) override;
+  void RememberFolders(bool on) override;
   std::optional<std::string> CopyInUse(const std::string& path) override { return VirtualStoreCopyOf(path); }
 
  private:
   // The path where the file at `path` is read and written.
-  std::string At(const std::string& path) { return store_ ? store_->Map(path) : path; }
+  std::string At(const std::string& path);
+  // The VirtualStore holds no folder at `folder`, so no copy of any file in it (there is none at all, or
+  // RememberFolders found it out). False when that is not known.
+  bool StoreLacksFolder(const std::string& folder);
+  // FinalPath of a folder, kept while RememberFolders is on.
+  std::optional<std::string> FinalPathOfFolder(const std::string& folder);
   // Where a write of the file at `path` goes: the store's copy when there is one; else the real place
   // when its folder is there or the store has no such folder either; else the store's place.
   std::string WritePlace(const std::string& path);
@@ -112,9 +120,18 @@ class Win32FileSystem final : public FileSystem {
   // A copy of the file `from` to a file `to` that is not there yet, through a buffer, with the digest
   // of its bytes; none when `to` is there after all, which a copy of its own must then replace.
   std::optional<Digest> CopyToNewFile(const std::string& from, const std::string& to);
+  // Called where a folder may change or where a command begins (see FinalFolders).
+  void ForgetFolders();
 
   Retry retry_;
   DisplayedPaths displayed_;
+  // What RememberFolders keeps: where the folders on the way lead, whether each folder that new files are
+  // made in asks for an administrator's rights and whether the store lacks a folder; all forgotten by
+  // ForgetFolders.
+  bool remembering_ = false;
+  FinalFolders finals_;
+  std::map<std::string, std::optional<std::string>> followed_;
+  std::map<std::string, bool> needsRightsIn_, storeLacks_;
   std::optional<VirtualStore> store_;
   std::vector<std::wstring> unheld_;
   bool confined_ = false;

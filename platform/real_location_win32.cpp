@@ -34,8 +34,15 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) 
 
 }  // namespace
 
+std::optional<std::string> Win32FileSystem::FinalPathOfFolder(const std::string& folder) {
+  if (!remembering_) return FinalPath(folder);
+  auto at = followed_.find(folder);
+  if (at == followed_.end()) at = followed_.emplace(folder, FinalPath(folder)).first;
+  return at->second;
+}
+
 bool Win32FileSystem::LiesInside(const std::string& path, const std::string& folder) {
-  std::optional<std::string> root = FinalPath(folder);
+  std::optional<std::string> root = FinalPathOfFolder(folder);
   if (!root) return false;
   while (!root->empty() && root->back() == '\\') root->pop_back();
   // The nearest entry that is there: a new file's folder, or the file itself.
@@ -50,8 +57,10 @@ bool Win32FileSystem::LiesInside(const std::string& path, const std::string& fol
     rest = "\\" + probe.substr(separator + 1) + rest;
     probe.resize(separator);
   }
-  // An entry that is there but cannot be followed (a link to nothing) counts as outside.
-  const std::optional<std::string> place = FinalPath(probe);
+  // A path not there yet lies where its nearest folder does, which a command asks about for each of its
+  // new files; an entry that is there may be a link (under Wine one of the Unix side shows no sign of
+  // it), and is followed itself. One that cannot be followed (a link to nothing) counts as outside.
+  const std::optional<std::string> place = rest.empty() ? FinalPath(probe) : FinalPathOfFolder(probe);
   if (!place) return false;
   const std::string full = *place + rest;
   return full.size() == root->size() ? StartsWithIgnoringCase(full, *root)

@@ -125,6 +125,11 @@ std::optional<std::string> VirtualStore::CopyOf(const std::string& path) {
   return copy;
 }
 
+std::optional<std::string> VirtualStore::PlaceOfAny(const std::string& path) const {
+  if (path.empty()) return std::nullopt;
+  return StorePath(FullPath(path));
+}
+
 std::optional<std::string> VirtualStore::PlaceFor(const std::string& path) {
   if (path.empty()) return std::nullopt;
   const std::string full = FullPath(path);

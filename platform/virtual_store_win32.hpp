@@ -30,6 +30,9 @@ class VirtualStore {
   // Where the store would keep a copy of the file at `path`, when `path` lies below a virtualized
   // folder, whether or not it keeps one now.
   std::optional<std::string> PlaceFor(const std::string& path);
+  // Where the store would keep `path` were it below a virtualized folder, without asking whether it is:
+  // none for a path without a drive letter.
+  std::optional<std::string> PlaceOfAny(const std::string& path) const;
   // The path to use for `path`: its copy when there is one, else the path itself.
   std::string Map(const std::string& path) { return CopyOf(path).value_or(path); }
 

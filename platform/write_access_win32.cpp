@@ -27,6 +27,7 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 void Win32FileSystem::ConfineWritesTo(const std::vector<std::string>& folders) {
+  ForgetFolders();
   confinedTo_.clear();
   for (const std::string& folder : folders) {
     if (std::optional<std::wstring> final = FinalPathOf(folder)) confinedTo_.push_back(std::move(*final));
@@ -45,6 +46,11 @@ void Win32FileSystem::ConfineWritesToGameFolder(const std::string& gameFolder) {
 
 std::optional<std::string> Win32FileSystem::OutsideConfinement(const std::string& path) {
   if (!confined_) return std::nullopt;
+  if (remembering_) {
+    if (const std::optional<std::wstring> final = finals_.Of(path); final && LiesWithin(*final, confinedTo_))
+      return std::nullopt;
+  }
+  // Told with every folder on the way followed afresh.
   const std::optional<std::wstring> final = FinalPathOf(path);
   if (final && LiesWithin(*final, confinedTo_)) return std::nullopt;
   const std::string leadsTo = final ? ToCodePageMarked(*final) : std::string("nowhere");
@@ -78,8 +84,30 @@ WriteAccess Win32FileSystem::CheckWriteAccess(const std::string& corePath) {
     if (parent == folder) return {};
     folder = parent;
   }
-  const DWORD error = TryOpen(folder, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY);
-  return error == ERROR_ACCESS_DENIED ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
+  // Asked once for the thousands of new files of one folder.
+  if (!remembering_) {
+    const DWORD error = TryOpen(folder, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY);
+    return error == ERROR_ACCESS_DENIED ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
+  }
+  auto asked = needsRightsIn_.find(folder);
+  if (asked == needsRightsIn_.end())
+    asked =
+        needsRightsIn_
+            .emplace(folder, TryOpen(folder, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY) == ERROR_ACCESS_DENIED)
+            .first;
+  return asked->second ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
+}
+
+void Win32FileSystem::ForgetFolders() {
+  finals_.Forget();
+  followed_.clear();
+  needsRightsIn_.clear();
+  storeLacks_.clear();
+}
+
+void Win32FileSystem::RememberFolders(bool on) {
+  remembering_ = on;
+  ForgetFolders();
 }
 
 }  // namespace bnx

@@ -73,6 +73,7 @@ class ChangeRecorder final : public FileSystem {
                                               std::vector<std::string_view> pieces) override;
   // The checks and the clean-up of a command pass on as they are; a dry run cleans nothing up.
   void ProbeWrite(const std::string& path) override;
+  void RememberFolders(bool on) override { inner_.RememberFolders(on); }
   bool LiesInside(const std::string& path, const std::string& folder) override;
   std::string DisplayPath(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& folder) override;

@@ -186,6 +186,7 @@ void JournaledWrites(Session& session, const InstallPlan& plan, const Digest& le
 }  // namespace
 
 void InstallCommand(Session& session) {
+  const RememberedFolders remembered(session.fs);
   const std::string gameFolder = session.window.Path();
   if (!CheckPath(session, gameFolder, true)) {
     session.report.verdict = Verdict::kNoGameFolder;

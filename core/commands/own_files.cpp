@@ -30,6 +30,19 @@ std::vector<std::string> KeysOf(std::string_view path) {
   }
 }
 
+// A component ".." (or one that Windows shortens to it) on the way: a path through a folder that is not
+// there may still lead to a file that is.
+bool LeadsBack(std::string_view path) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = path.find_first_of("\\/", start);
+    const std::string_view name = path.substr(start, end == std::string_view::npos ? end : end - start);
+    if (name.size() >= 2 && name.find_first_not_of(". ") == std::string_view::npos) return true;
+    if (end == std::string_view::npos) return false;
+    start = end + 1;
+  }
+}
+
 std::optional<OwnFile> NamedOwnFile(std::string_view destination) {
   const std::vector<std::string> keys = KeysOf(destination);
   if (keys.size() < 2 || keys[0] != "data") return std::nullopt;
@@ -58,16 +71,23 @@ class OwnPlaces {
     return std::nullopt;
   }
 
+  // What the files of one folder line share: whether their folder is there, and whether it lies in the
+  // journal; each asked once, when first needed.
+  struct Folder {
+    std::optional<bool> there, inJournal;
+  };
+
   // A file copied into the folder `folder`: one that is not there yet takes its place from the folder,
   // and so lies in the journal when the folder does and in no own file, which would have to be there.
-  std::optional<OwnFile> AtFileIn(std::string_view folder, std::string_view destination,
-                                  std::optional<bool>& folderInJournal) {
+  // Nothing is there yet in a folder that is not there.
+  std::optional<OwnFile> AtFileIn(std::string_view folder, std::string_view destination, Folder& shared) {
     if (auto named = NamedOwnFile(destination)) return named;
     if (!gameFolder_) return std::nullopt;
+    if (!shared.there) shared.there = LeadsBack(folder) || fs_.IsFolder(Place(folder));
     const std::string path = Place(destination);
-    if (fs_.IsFolder(path) || fs_.IsFileEvenHidden(path)) return At(destination);
-    if (!folderInJournal) folderInJournal = At(folder) == OwnFile::kJournal;
-    return *folderInJournal ? std::optional<OwnFile>(OwnFile::kJournal) : std::nullopt;
+    if (*shared.there && (fs_.IsFolder(path) || fs_.IsFileEvenHidden(path))) return At(destination);
+    if (!shared.inJournal) shared.inJournal = At(folder) == OwnFile::kJournal;
+    return *shared.inJournal ? std::optional<OwnFile>(OwnFile::kJournal) : std::nullopt;
   }
 
  private:
@@ -96,12 +116,12 @@ std::vector<OwnFileWrite> WrittenBy(OwnPlaces& places, FileSystem& fs, const Scr
                                     const std::string& filesPath) {
   std::vector<OwnFileWrite> writes;
   const std::vector<std::string> destinations = DestinationsOf(fs, line, filesPath);
-  std::optional<bool> folderInJournal;
+  OwnPlaces::Folder folder;
   for (std::size_t at = 0; at < destinations.size(); ++at) {
     const std::string& destination = destinations[at];
     // After a folder line's folder come the files it copies into it.
     const std::optional<OwnFile> own =
-        at == 0 ? places.At(destination) : places.AtFileIn(line.destination, destination, folderInJournal);
+        at == 0 ? places.At(destination) : places.AtFileIn(line.destination, destination, folder);
     if (own) writes.push_back({*own, destination});
   }
   return writes;

@@ -43,6 +43,7 @@ void CheckInstalled(Session& session, const std::string& gameFolder, const std::
 }  // namespace
 
 void UninstallCommand(Session& session) {
+  const RememberedFolders remembered(session.fs);
   const std::string gameFolder = session.window.Path();
   const std::string name = session.window.Name();
   // An install cut short here is no installed item, and leaves files that only recovery takes away.

@@ -34,6 +34,7 @@ class ConfinedFileSystem final : public FileSystem {
   std::optional<std::uint64_t> FileSize(const std::string& path) override { return inner_.FileSize(path); }
   std::string ReadFile(const std::string& path) override { return inner_.ReadFile(path); }
   std::unique_ptr<FileView> ViewFile(const std::string& path) override { return inner_.ViewFile(path); }
+  void RememberFolders(bool on) override { inner_.RememberFolders(on); }
   bool LiesInside(const std::string& path, const std::string& folder) override {
     return inner_.LiesInside(path, folder);
   }

@@ -86,6 +86,33 @@ TEST_F(FileSystemChecksWin32Test, APathLiesInsideAFolderOnlyWhereItsLinksLeadIns
   for (const auto& c : cases) EXPECT_EQ(fs.LiesInside(c.path, At("game")), c.inside) << c.path;
 }
 
+// The folders on the way are followed once while a command holds the game folder; a link that another
+// program puts in place of a folder meanwhile is seen by the next command, from its lock on.
+TEST_F(FileSystemChecksWin32Test, AFolderThatBecomesALinkBetweenTwoCommandsIsRefusedToTheSecond) {
+  temp.Write("game/sprite/old.bmp", "old");
+  temp.Write("package/new.bmp", "new");
+  temp.MakeFolder("elsewhere");
+  fs.ConfineWritesTo({At("game")});
+  fs.RememberFolders(true);
+  const std::string target = At("game\\sprite\\new.bmp");
+  {
+    const auto lock = fs.TryLockFile(At("game\\lock"));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(fs.LiesInside(target, At("game")));
+    EXPECT_EQ(fs.CheckWriteAccess(target).kind, WriteAccess::Kind::kAllowed);
+  }
+  std::filesystem::remove_all(temp.path() / "game" / "sprite");
+  const testing::SymbolicLink link(temp.path() / "elsewhere", temp.path() / "game" / "sprite");
+  ASSERT_TRUE(link.made());
+
+  const auto lock = fs.TryLockFile(At("game\\lock"));
+  ASSERT_NE(lock, nullptr);
+  EXPECT_FALSE(fs.LiesInside(target, At("game")));
+  EXPECT_EQ(fs.CheckWriteAccess(target).kind, WriteAccess::Kind::kRefused);
+  EXPECT_THROW(fs.CopyFileWithDigest(At("package\\new.bmp"), target), RuntimeError);
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "elsewhere" / "new.bmp"));
+}
+
 TEST_F(FileSystemChecksWin32Test, TheTemporaryFilesOfRunsNoLongerAliveAreRemovedAndNothingElse) {
   temp.Write("Data/Data.txt", "table");
   // Process ids are multiples of four: this one belongs to no process.

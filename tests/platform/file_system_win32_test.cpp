@@ -173,8 +173,8 @@ TEST_F(Win32FileSystemTest, CopiesWithDigestsKeepTheSourcesAttributesAndTimeAndR
 
   const std::vector<Digest> digests =
       fs.CopyFilesWithDigests(At("src"), {"big.bin", "empty.bin", "locked.txt", "secret.txt"}, At("sub"));
-  EXPECT_EQ(digests, (std::vector<Digest>{DigestOf(big), DigestOf(""), DigestOf("read-only"),
-                                          DigestOf("hidden")}));
+  EXPECT_EQ(digests,
+            (std::vector<Digest>{DigestOf(big), DigestOf(""), DigestOf("read-only"), DigestOf("hidden")}));
   EXPECT_EQ(dir.Read("sub/big.bin"), big);
   EXPECT_EQ(dir.Read("sub/empty.bin"), "");
   EXPECT_NE(AttributesOf(At("sub\\locked.txt")) & FILE_ATTRIBUTE_READONLY, 0u);

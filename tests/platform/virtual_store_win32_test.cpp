@@ -337,15 +337,19 @@ TEST(VirtualStoreView, EveryFileSystemCallSeesTheGamesOneView) {
       {"LiesInside, a file in both places",
        [](SplitGame& g) { return Text(g.fs.LiesInside(g.G("sprite\\both.dat"), g.G(""))); }, "true"},
   };
-  for (const ViewCase& c : cases) {
-    SplitGame game;
-    std::string seen;
-    try {
-      seen = c.run(game);
-    } catch (const RuntimeError& error) {
-      seen = std::string("error: ") + error.what();
+  // The same view whether what the calls learn of the folders is kept, as during a command, or not.
+  for (const bool remembering : {false, true}) {
+    for (const ViewCase& c : cases) {
+      SplitGame game;
+      game.fs.RememberFolders(remembering);
+      std::string seen;
+      try {
+        seen = c.run(game);
+      } catch (const RuntimeError& error) {
+        seen = std::string("error: ") + error.what();
+      }
+      EXPECT_EQ(seen, c.seen) << c.call << (remembering ? ", folders remembered" : "");
     }
-    EXPECT_EQ(seen, c.seen) << c.call;
   }
 }
 

@@ -31,6 +31,7 @@ class ForwardingFileSystem : public FileSystem {
   std::string ReadFile(const std::string& path) override { return inner_.ReadFile(path); }
   void WriteFile(const std::string& path, std::string_view bytes) override { inner_.WriteFile(path, bytes); }
   void ProbeWrite(const std::string& path) override { inner_.ProbeWrite(path); }
+  void RememberFolders(bool on) override { inner_.RememberFolders(on); }
   bool LiesInside(const std::string& path, const std::string& folder) override {
     return inner_.LiesInside(path, folder);
   }

@@ -285,7 +285,10 @@ class Run {
       Fail(outcome.error);
       session_.report.verdict = Verdict::kFailed;
     }
-    const std::vector<FileChange> left = recorder_.Left();
+    const std::vector<FileChange> left = [this] {
+      const RememberedFolders remembered(recorder_);
+      return recorder_.Left();
+    }();
     const bool dryRun = request_.kind == CommandKind::kPlan;
     const int code = ExitCodeOf(session_.report.verdict, !dryRun && !left.empty());
     const Speller spell = [this](const std::string& path) { return machine_.fs.DisplayPath(path); };

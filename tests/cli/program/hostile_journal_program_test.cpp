@@ -130,6 +130,7 @@ TEST(QtProgramHostileJournal, APackageThatWritesTheInstallersOwnFilesIsRefused) 
       {"j.txt , Data\\InstalledItems.lock", true},
       {"lock , data", true},  // its file InstalledItems.lock
       {"j.txt , data\\journal-link\\" + key + ".txt", true},
+      {"j , data\\links", true},  // its file there is a link to the journal's entry
       {"j.txt , data\\InstalledItems.txt", false},
       {"j.txt , DATA\\DATA.TXT", false},
   };
@@ -144,6 +145,9 @@ TEST(QtProgramHostileJournal, APackageThatWritesTheInstallersOwnFilesIsRefused) 
     f.game.Write("Data/InstalledItems.journal/" + KeyOf("Other") + ".txt", "not read here");
     std::filesystem::create_directory_symlink(f.game.path() / "Data/InstalledItems.journal",
                                               f.game.path() / "Data/journal-link");
+    f.game.MakeFolder("Data/links");
+    std::filesystem::create_symlink(f.game.path() / "Data/InstalledItems.journal" / (KeyOf("Other") + ".txt"),
+                                    f.game.path() / "Data/links" / (key + ".txt"));
     const auto before = f.GameTree();
 
     const Ran check = RunProgram(f, WithGame({"--check"}, f));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace bnx {
+
+// FinalPathOf for the many paths of a command, each folder on their way followed once: a copy of
+// thousands of new files into a few folders asks about each new name once, where following every folder
+// of every path would cost several calls per folder under emulation. An entry that is there is always
+// followed itself.
+//
+// What was followed holds until Forget. The file layer forgets when it moves, makes or removes a folder
+// and whenever it takes a lock (each command takes the game folder's lock before it changes anything),
+// so that a link planted while no command held the folder is always seen.
+class FinalFolders {
+ public:
+  std::optional<std::wstring> Of(const std::string& path);
+  void Forget() { folders_.clear(); }
+
+ private:
+  std::map<std::string, std::optional<std::wstring>> folders_;
+};
+
+}  // namespace bnx
