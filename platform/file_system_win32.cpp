@@ -184,10 +184,13 @@ bool Win32FileSystem::StoreLacksFolder(const std::string& folder) {
 
 std::optional<std::string> Win32FileSystem::StoreFolder(const std::string& path) {
   if (!store_) return std::nullopt;
-  std::optional<std::string> place = store_->PlaceFor(path);
+  // The store is asked first: it holds no folder for most paths, and then the known folders (which load
+  // the shell's libraries) are never needed.
+  std::optional<std::string> place = store_->PlaceOfAny(path);
   if (!place) return std::nullopt;
   const DWORD attributes = AttributesOf(*place);
   if (attributes == INVALID_FILE_ATTRIBUTES || !IsDirectory(attributes)) return std::nullopt;
+  if (!store_->PlaceFor(path)) return std::nullopt;
   return place;
 }
 
