@@ -173,13 +173,11 @@ std::string Win32FileSystem::At(const std::string& path) {
 bool Win32FileSystem::StoreLacksFolder(const std::string& folder) {
   if (!store_) return true;
   if (!remembering_) return false;
-  auto at = storeLacks_.find(folder);
-  if (at == storeLacks_.end()) {
+  return KeptAnswer(storeLacks_, folder, [&] {
     const std::optional<std::string> place = store_->PlaceOfAny(folder);
     const DWORD attributes = place ? AttributesOf(*place) : INVALID_FILE_ATTRIBUTES;
-    at = storeLacks_.emplace(folder, attributes == INVALID_FILE_ATTRIBUTES || !IsDirectory(attributes)).first;
-  }
-  return at->second;
+    return attributes == INVALID_FILE_ATTRIBUTES || !IsDirectory(attributes);
+  });
 }
 
 std::optional<std::string> Win32FileSystem::StoreFolder(const std::string& path) {
@@ -274,7 +272,6 @@ std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder) {
 }
 
 void Win32FileSystem::CreateFolder(const std::string& folder) {
-  displayed_.Forget();
   ForgetFolders();
   const std::string path = WritePlace(folder);
   RefuseOutsideConfinement(path);
@@ -341,7 +338,8 @@ std::optional<Digest> Win32FileSystem::CopyToNewFile(const std::string& from, co
 Digest Win32FileSystem::CopyFileWithDigest(const std::string& fromPath, const std::string& toPath) {
   displayed_.Forget();
   const std::string to = WritePlace(toPath);
-  if (!OutsideConfinement(to) && AttributesOf(to) == INVALID_FILE_ATTRIBUTES) {
+  // A file that is there already is no new file: the copy of its own replaces it.
+  if (!OutsideConfinement(to)) {
     if (std::optional<Digest> digest = CopyToNewFile(At(fromPath), to)) return *digest;
   }
   return FileSystem::CopyFileWithDigest(fromPath, toPath);
@@ -467,7 +465,6 @@ bool RemoveEmptyFolder(const std::string& path) {
 }  // namespace
 
 bool Win32FileSystem::RemoveFolder(const std::string& path) {
-  displayed_.Forget();
   ForgetFolders();
   RefuseOutsideConfinement(path);
   // The game's folder is gone only once it is gone from both places; the store's part goes first, so
@@ -483,7 +480,6 @@ bool Win32FileSystem::RemoveFolder(const std::string& path) {
 }
 
 void Win32FileSystem::MoveFile(const std::string& fromPath, const std::string& toPath) {
-  displayed_.Forget();
   ForgetFolders();
   const std::string from = At(fromPath);
   const std::string to = WritePlace(toPath);
@@ -496,7 +492,6 @@ void Win32FileSystem::MoveFile(const std::string& fromPath, const std::string& t
 }
 
 void Win32FileSystem::MoveFolder(const std::string& fromPath, const std::string& toPath) {
-  displayed_.Forget();
   ForgetFolders();
   // A folder that only the store has is moved there.
   const std::string from =

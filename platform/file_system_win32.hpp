@@ -124,11 +124,11 @@ class Win32FileSystem final : public FileSystem {
   void ForgetFolders();
 
   Retry retry_;
-  DisplayedPaths displayed_;
-  // What RememberFolders keeps: where the folders on the way lead, whether each folder that new files are
-  // made in asks for an administrator's rights and whether the store lacks a folder; all forgotten by
-  // ForgetFolders.
+  // What RememberFolders keeps: how paths are spelled (forgotten at every change of the files as well),
+  // where the folders on the way lead, whether each folder that new files are made in asks for an
+  // administrator's rights and whether the store lacks a folder; all forgotten by ForgetFolders.
   bool remembering_ = false;
+  DisplayedPaths displayed_;
   FinalFolders finals_;
   std::map<std::string, std::optional<std::string>> followed_;
   std::map<std::string, bool> needsRightsIn_, storeLacks_;

@@ -27,10 +27,10 @@ std::optional<std::wstring> FinalFolders::Of(const std::string& path) {
   // Unix side to a file shows no sign of it, so every entry that is there is followed itself.
   if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return FinalPathOf(path);
   const std::string folder = path.substr(0, separator);
-  auto at = folders_.find(folder);
-  if (at == folders_.end()) at = folders_.emplace(folder, FinalPathOf(folder)).first;
-  if (!at->second) return std::nullopt;
-  const std::wstring& final = *at->second;
+  const std::optional<std::wstring>& followed =
+      KeptAnswer(folders_, folder, [&] { return FinalPathOf(folder); });
+  if (!followed) return std::nullopt;
+  const std::wstring& final = *followed;
   const std::wstring name = FromCodePage(path.substr(separator + 1));
   return final.empty() || final.back() == L'\\' ? final + name : final + L"\\" + name;
 }

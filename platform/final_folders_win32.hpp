@@ -6,6 +6,14 @@
 
 namespace bnx {
 
+// The answer kept in `kept` under `key`, got from `ask` the first time it is wanted.
+template <class Answer, class Ask>
+const Answer& KeptAnswer(std::map<std::string, Answer>& kept, const std::string& key, Ask ask) {
+  auto at = kept.find(key);
+  if (at == kept.end()) at = kept.emplace(key, ask()).first;
+  return at->second;
+}
+
 // FinalPathOf for the many paths of a command, each folder on their way followed once: a copy of
 // thousands of new files into a few folders asks about each new name once, where following every folder
 // of every path would cost several calls per folder under emulation. An entry that is there is always

@@ -36,9 +36,7 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) 
 
 std::optional<std::string> Win32FileSystem::FinalPathOfFolder(const std::string& folder) {
   if (!remembering_) return FinalPath(folder);
-  auto at = followed_.find(folder);
-  if (at == followed_.end()) at = followed_.emplace(folder, FinalPath(folder)).first;
-  return at->second;
+  return KeptAnswer(followed_, folder, [&] { return FinalPath(folder); });
 }
 
 bool Win32FileSystem::LiesInside(const std::string& path, const std::string& folder) {
@@ -67,6 +65,8 @@ bool Win32FileSystem::LiesInside(const std::string& path, const std::string& fol
                                      : StartsWithIgnoringCase(full, *root + "\\");
 }
 
-std::string Win32FileSystem::DisplayPath(const std::string& path) { return displayed_.Of(path); }
+std::string Win32FileSystem::DisplayPath(const std::string& path) {
+  return remembering_ ? displayed_.Of(path) : DisplayedWin32Path(path);
+}
 
 }  // namespace bnx

@@ -84,21 +84,16 @@ WriteAccess Win32FileSystem::CheckWriteAccess(const std::string& corePath) {
     if (parent == folder) return {};
     folder = parent;
   }
-  // Asked once for the thousands of new files of one folder.
-  if (!remembering_) {
-    const DWORD error = TryOpen(folder, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY);
-    return error == ERROR_ACCESS_DENIED ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
-  }
-  auto asked = needsRightsIn_.find(folder);
-  if (asked == needsRightsIn_.end())
-    asked =
-        needsRightsIn_
-            .emplace(folder, TryOpen(folder, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY) == ERROR_ACCESS_DENIED)
-            .first;
-  return asked->second ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
+  const auto denied = [&] {
+    return TryOpen(folder, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY) == ERROR_ACCESS_DENIED;
+  };
+  // Asked once for the thousands of new files of one folder while the folders are remembered.
+  const bool needsRights = remembering_ ? KeptAnswer(needsRightsIn_, folder, denied) : denied();
+  return needsRights ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
 }
 
 void Win32FileSystem::ForgetFolders() {
+  displayed_.Forget();
   finals_.Forget();
   followed_.clear();
   needsRightsIn_.clear();

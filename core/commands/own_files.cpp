@@ -30,19 +30,6 @@ std::vector<std::string> KeysOf(std::string_view path) {
   }
 }
 
-// A component ".." (or one that Windows shortens to it) on the way: a path through a folder that is not
-// there may still lead to a file that is.
-bool LeadsBack(std::string_view path) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = path.find_first_of("\\/", start);
-    const std::string_view name = path.substr(start, end == std::string_view::npos ? end : end - start);
-    if (name.size() >= 2 && name.find_first_not_of(". ") == std::string_view::npos) return true;
-    if (end == std::string_view::npos) return false;
-    start = end + 1;
-  }
-}
-
 std::optional<OwnFile> NamedOwnFile(std::string_view destination) {
   const std::vector<std::string> keys = KeysOf(destination);
   if (keys.size() < 2 || keys[0] != "data") return std::nullopt;
@@ -83,7 +70,8 @@ class OwnPlaces {
   std::optional<OwnFile> AtFileIn(std::string_view folder, std::string_view destination, Folder& shared) {
     if (auto named = NamedOwnFile(destination)) return named;
     if (!gameFolder_) return std::nullopt;
-    if (!shared.there) shared.there = LeadsBack(folder) || fs_.IsFolder(Place(folder));
+    // A folder path that may leave its folder (a ".." on the way) may still lead to files that are there.
+    if (!shared.there) shared.there = !StaysInside(folder) || fs_.IsFolder(Place(folder));
     const std::string path = Place(destination);
     if (*shared.there && (fs_.IsFolder(path) || fs_.IsFileEvenHidden(path))) return At(destination);
     if (!shared.inJournal) shared.inJournal = At(folder) == OwnFile::kJournal;

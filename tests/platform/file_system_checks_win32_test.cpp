@@ -50,8 +50,14 @@ TEST_F(FileSystemChecksWin32Test, AFileCountsWhateverItsAttributesWhereAskedSo) 
 
 TEST_F(FileSystemChecksWin32Test, FailuresTellTheirCauseAndShowThePathAsWindowsHasIt) {
   temp.Write("Data/Data.txt", "table");
-  EXPECT_EQ(fs.DisplayPath(temp.str() + "/data/DATA.TXT"), temp.str() + "\\Data\\Data.txt");
-  EXPECT_EQ(fs.DisplayPath(temp.str() + "/data/New/x.txt"), temp.str() + "\\Data\\New\\x.txt");
+  // The same spelling whether the folders' spellings are kept, as during a command, or not.
+  for (const bool remembering : {false, true}) {
+    fs.RememberFolders(remembering);
+    EXPECT_EQ(fs.DisplayPath(temp.str() + "/data/DATA.TXT"), temp.str() + "\\Data\\Data.txt") << remembering;
+    EXPECT_EQ(fs.DisplayPath(temp.str() + "/data/New/x.txt"), temp.str() + "\\Data\\New\\x.txt")
+        << remembering;
+  }
+  fs.RememberFolders(false);
   try {
     fs.ReadFile(temp.str() + "/data/missing.txt");
     FAIL() << "no error";

@@ -285,10 +285,9 @@ class Run {
       Fail(outcome.error);
       session_.report.verdict = Verdict::kFailed;
     }
-    const std::vector<FileChange> left = [this] {
-      const RememberedFolders remembered(recorder_);
-      return recorder_.Left();
-    }();
+    // What is left and how its paths are spelled, asked about thousands of paths of a few folders.
+    const RememberedFolders remembered(recorder_);
+    const std::vector<FileChange> left = recorder_.Left();
     const bool dryRun = request_.kind == CommandKind::kPlan;
     const int code = ExitCodeOf(session_.report.verdict, !dryRun && !left.empty());
     const Speller spell = [this](const std::string& path) { return machine_.fs.DisplayPath(path); };
