@@ -293,12 +293,16 @@ void Win32FileSystem::CopyFile(const std::string& fromPath, const std::string& t
 std::optional<Digest> Win32FileSystem::CopyToNewFile(const std::string& from, const std::string& to) {
   FileHandle source(::CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!source.valid() || !::GetFileInformationByHandle(source.get(), &info) ||
-      IsDirectory(info.dwFileAttributes))
+  // The basic and standard information only: the handle's whole information also asks the volume for
+  // its serial number, which under Wine is a round trip to its mount manager for every file.
+  FILE_BASIC_INFO basic{};
+  FILE_STANDARD_INFO standard{};
+  if (!source.valid() || !::GetFileInformationByHandleEx(source.get(), FileBasicInfo, &basic, sizeof basic) ||
+      !::GetFileInformationByHandleEx(source.get(), FileStandardInfo, &standard, sizeof standard) ||
+      IsDirectory(basic.FileAttributes) || standard.Directory)
     return std::nullopt;  // the copy of its own says why
   // The copy takes the source's attributes and time of change, as the system's own copy gives them.
-  const DWORD kept = info.dwFileAttributes & (kKeptAttributes | FILE_ATTRIBUTE_READONLY);
+  const DWORD kept = basic.FileAttributes & (kKeptAttributes | FILE_ATTRIBUTE_READONLY);
   FileHandle target(::CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   (kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept) | FILE_FLAG_SEQUENTIAL_SCAN,
                                   nullptr));
@@ -306,7 +310,7 @@ std::optional<Digest> Win32FileSystem::CopyToNewFile(const std::string& from, co
   DWORD error = ERROR_SUCCESS;
   DigestBuilder digest;
   // A buffer of the file's size up to a megabyte, one more byte to see its end in one read.
-  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  const std::uint64_t size = static_cast<std::uint64_t>(std::max<LONGLONG>(standard.EndOfFile.QuadPart, 0));
   const DWORD capacity = static_cast<DWORD>(std::min<std::uint64_t>(size + 1, std::uint64_t{1} << 20));
   const std::unique_ptr<char[]> buffer(new char[capacity]);
   for (;;) {
@@ -323,7 +327,10 @@ std::optional<Digest> Win32FileSystem::CopyToNewFile(const std::string& from, co
     }
     digest.Add(std::string_view(buffer.get(), got));
   }
-  if (error == ERROR_SUCCESS && !::SetFileTime(target.get(), nullptr, nullptr, &info.ftLastWriteTime))
+  FILETIME changed{};
+  changed.dwLowDateTime = static_cast<DWORD>(basic.LastWriteTime.QuadPart & 0xFFFFFFFF);
+  changed.dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(basic.LastWriteTime.QuadPart) >> 32);
+  if (error == ERROR_SUCCESS && !::SetFileTime(target.get(), nullptr, nullptr, &changed))
     error = ::GetLastError();
   if (!target.Close() && error == ERROR_SUCCESS) error = ::GetLastError();
   if (error != ERROR_SUCCESS) {
