@@ -168,6 +168,13 @@ class FileSystem {
     return true;
   }
 
+  // Whether the entry that `path` names, itself and not what a link there leads to, lies inside `folder`:
+  // enough for deleting it, where a deletion takes away a link and never what it leads to, or the file
+  // system checks what its deletion reaches itself. By default LiesInside, which follows the entry too.
+  virtual bool EntryLiesInside(const std::string& path, const std::string& folder) {
+    return LiesInside(path, folder);
+  }
+
   // The path as the file system has it, for messages: its own separators, and the names that are there
   // with the case they have on the disk. By default the path as given.
   virtual std::string DisplayPath(const std::string& path) { return path; }

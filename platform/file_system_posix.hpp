@@ -43,6 +43,7 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<PreparedWrite> PrepareWrite(const std::string& path,
                                               std::vector<std::string_view> pieces) override;
   bool LiesInside(const std::string& path, const std::string& folder) override;
+  bool EntryLiesInside(const std::string& path, const std::string& folder) override;
   std::string DisplayPath(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& folder) override;
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;

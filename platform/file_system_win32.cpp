@@ -9,6 +9,7 @@
 
 #include "core/errors.hpp"
 #include "platform/code_page_win32.hpp"
+#include "platform/final_path_win32.hpp"
 #include "platform/last_error.hpp"
 #include "platform/owned_handle_win32.hpp"
 #include "platform/windows_api.hpp"
@@ -441,20 +442,47 @@ std::optional<Digest> Win32FileSystem::DigestFile(const std::string& digestPath)
 void Win32FileSystem::DeleteFile(const std::string& deletePath) {
   displayed_.Forget();
   const std::string path = At(deletePath);
-  RefuseOutsideConfinement(path);
-  const DWORD attributes = AttributesOf(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  // One handle is checked and deleted: what its final path shows is what goes. It is opened through a
+  // link, as Wine's own deletion goes through a link of the Unix side to what it leads to.
+  FileHandle file;
+  const DWORD opened = WithRetry(retry_, [&] {
+    file = FileHandle(::CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.valid();
+  });
+  if (opened == ERROR_FILE_NOT_FOUND || opened == ERROR_PATH_NOT_FOUND) {
+    RefuseOutsideConfinement(path);
+    return;
+  }
+  if (opened != ERROR_SUCCESS) FailWith("Cannot delete the file", path, opened);
+  if (confined_) {
+    const std::optional<std::wstring> final = FinalPathOfOpened(file.get());
+    if (!final || !LiesWithin(*final, confinedTo_)) throw RuntimeError(LinkOutText(path, final));
+  }
   // The core deletes only what it made or moved aside itself: a copy of a read-only package file is
   // read-only too, and goes all the same. It keeps its flag when it cannot be deleted.
-  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  if (readOnly && !::SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+  FILE_BASIC_INFO basic{};
+  if (!::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &basic, sizeof basic))
     FailWith("Cannot delete the file", path, ::GetLastError());
-  }
-  const DWORD error = WithRetry(retry_, [&] { return ::DeleteFileA(path.c_str()) != 0; });
-  if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
-    if (readOnly) ::SetFileAttributesA(path.c_str(), attributes);
+  const bool readOnly = (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  const auto markAs = [&](DWORD attributes) {
+    FILE_BASIC_INFO marked{};  // times of zero stay as they are
+    marked.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return ::SetFileInformationByHandle(file.get(), FileBasicInfo, &marked, sizeof marked) != 0;
+  };
+  if (readOnly && !markAs(basic.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY}))
+    FailWith("Cannot delete the file", path, ::GetLastError());
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  const DWORD error = WithRetry(retry_, [&] {
+    return ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition) !=
+           0;
+  });
+  if (error != ERROR_SUCCESS) {
+    if (readOnly) markAs(basic.FileAttributes);
     FailWith("Cannot delete the file", path, error);
   }
+  if (!file.Close()) FailWith("Cannot delete the file", path, ::GetLastError());
 }
 
 namespace {

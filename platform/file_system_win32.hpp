@@ -84,6 +84,7 @@ class Win32FileSystem final : public FileSystem {
   // Also refuses a file that another program holds open without letting it be replaced.
   void ProbeWrite(const std::string& path) override;
   bool LiesInside(const std::string& path, const std::string& folder) override;
+  bool EntryLiesInside(const std::string& path, const std::string& folder) override;
   std::string DisplayPath(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& folder) override;
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;

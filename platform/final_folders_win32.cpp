@@ -18,20 +18,26 @@ bool Plain(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::wstring> FinalFolders::Of(const std::string& path) {
+std::optional<std::size_t> PlainNameAt(const std::string& path) {
   const std::size_t separator = path.find_last_of("\\/");
   if (separator == std::string::npos || separator == 0 || path[separator - 1] == ':' ||
       IsSeparator(path[separator - 1]) || !Plain(path.substr(separator + 1)))
-    return FinalPathOf(path);
+    return std::nullopt;
+  return separator;
+}
+
+std::optional<std::wstring> FinalFolders::Of(const std::string& path) {
+  const std::optional<std::size_t> separator = PlainNameAt(path);
+  if (!separator) return FinalPathOf(path);
   // An entry that is there may be a link, which leads somewhere of its own: under Wine a link of the
   // Unix side to a file shows no sign of it, so every entry that is there is followed itself.
   if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return FinalPathOf(path);
-  const std::string folder = path.substr(0, separator);
+  const std::string folder = path.substr(0, *separator);
   const std::optional<std::wstring>& followed =
       KeptAnswer(folders_, folder, [&] { return FinalPathOf(folder); });
   if (!followed) return std::nullopt;
   const std::wstring& final = *followed;
-  const std::wstring name = FromCodePage(path.substr(separator + 1));
+  const std::wstring name = FromCodePage(path.substr(*separator + 1));
   return final.empty() || final.back() == L'\\' ? final + name : final + L"\\" + name;
 }
 

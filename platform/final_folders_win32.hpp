@@ -14,6 +14,11 @@ const Answer& KeptAnswer(std::map<std::string, Answer>& kept, const std::string&
   return at->second;
 }
 
+// Where the last name of `path` begins, less one (its separator), when it is a name the system takes as
+// written: a name of its own in a folder named before it. None for a dot, a stream, a wildcard or a
+// trailing dot or space, and for a path with no folder before its name.
+std::optional<std::size_t> PlainNameAt(const std::string& path);
+
 // FinalPathOf for the many paths of a command, each folder on their way followed once: a copy of
 // thousands of new files into a few folders asks about each new name once, where following every folder
 // of every path would cost several calls per folder under emulation. An entry that is there is always

@@ -25,13 +25,21 @@ std::optional<std::wstring> FinalPathOfEntry(const std::wstring& path) {
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!entry.valid()) return std::nullopt;
+  return FinalPathOfOpened(entry.get());
+}
+
+}  // namespace
+
+std::optional<std::wstring> FinalPathOfOpened(void* handle) {
   std::wstring final(32768, L'\0');
-  const DWORD length = ::GetFinalPathNameByHandleW(
-      entry.get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const DWORD length = ::GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (length == 0 || length >= final.size()) return std::nullopt;
   final.resize(length);
   return WithoutPrefix(final);
 }
+
+namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 

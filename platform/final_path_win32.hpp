@@ -13,6 +13,13 @@ namespace bnx {
 // the nearest entry that is there cannot be followed (a link that leads nowhere).
 std::optional<std::wstring> FinalPathOf(const std::string& path);
 
+// The final path of the entry that `handle` (a HANDLE) has open, as FinalPathOf gives it; none when the
+// system cannot tell it.
+std::optional<std::wstring> FinalPathOfOpened(void* handle);
+
+// The refusal of a change at `path` because it leads to `final`, out of the folders it is confined to.
+std::string LinkOutText(const std::string& path, const std::optional<std::wstring>& final);
+
 // `path` (a final path) is one of `folders` (final paths) or lies below one, names compared as Windows
 // compares them.
 bool LiesWithin(const std::wstring& path, const std::vector<std::wstring>& folders);

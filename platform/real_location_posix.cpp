@@ -47,6 +47,22 @@ bool PosixFileSystem::LiesInside(const std::string& path, const std::string& fol
   return *place == *root || (place->starts_with(*root) && (*place)[root->size()] == '/');
 }
 
+bool PosixFileSystem::EntryLiesInside(const std::string& path, const std::string& folder) {
+  std::string native = ResolvePosixPath(path);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  const std::size_t slash = native.find_last_of('/');
+  const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+  if (slash == std::string::npos || slash == 0 || name.empty() || name == "." || name == "..")
+    return LiesInside(path, folder);
+  // The entry lies where its folder does, with its own name: a link is deleted, not what it leads to.
+  const std::optional<std::string> root = RealPath(ResolvePosixPath(folder));
+  const std::optional<std::string> place = RealPlace(native.substr(0, slash));
+  if (!root || !place) return false;
+  const std::string full = (*place == "/" ? std::string() : *place) + "/" + name;
+  if (*root == "/") return true;
+  return full == *root || (full.starts_with(*root) && full[root->size()] == '/');
+}
+
 std::string PosixFileSystem::DisplayPath(const std::string& path) { return ResolvePosixPath(path); }
 
 }  // namespace bnx

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "platform/file_system_win32.hpp"
+#include "platform/final_folders_win32.hpp"
 #include "platform/last_error.hpp"
 #include "platform/windows_api.hpp"
 
@@ -61,6 +62,23 @@ bool Win32FileSystem::LiesInside(const std::string& path, const std::string& fol
   const std::optional<std::string> place = rest.empty() ? FinalPath(probe) : FinalPathOfFolder(probe);
   if (!place) return false;
   const std::string full = *place + rest;
+  return full.size() == root->size() ? StartsWithIgnoringCase(full, *root)
+                                     : StartsWithIgnoringCase(full, *root + "\\");
+}
+
+bool Win32FileSystem::EntryLiesInside(const std::string& path, const std::string& folder) {
+  // Under Wine a deletion goes through a link of the Unix side to what it leads to: the entry's own place
+  // is enough only where DeleteFile checks the very handle it deletes, that is while writes are confined.
+  const std::optional<std::size_t> separator = PlainNameAt(path);
+  if (!separator || !confined_) return LiesInside(path, folder);
+  // The entry lies where its folder does, with its own name: the folders of a command's many deletions
+  // are followed once while it remembers them.
+  std::optional<std::string> root = FinalPathOfFolder(folder);
+  std::optional<std::string> place = FinalPathOfFolder(path.substr(0, *separator));
+  if (!root || !place) return LiesInside(path, folder);
+  while (!root->empty() && root->back() == '\\') root->pop_back();
+  while (!place->empty() && place->back() == '\\') place->pop_back();
+  const std::string full = *place + path.substr(*separator);
   return full.size() == root->size() ? StartsWithIgnoringCase(full, *root)
                                      : StartsWithIgnoringCase(full, *root + "\\");
 }

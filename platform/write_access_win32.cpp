@@ -53,6 +53,10 @@ std::optional<std::string> Win32FileSystem::OutsideConfinement(const std::string
   // Told with every folder on the way followed afresh.
   const std::optional<std::wstring> final = FinalPathOf(path);
   if (final && LiesWithin(*final, confinedTo_)) return std::nullopt;
+  return LinkOutText(path, final);
+}
+
+std::string LinkOutText(const std::string& path, const std::optional<std::wstring>& final) {
   const std::string leadsTo = final ? ToCodePageMarked(*final) : std::string("nowhere");
   return "A link in the game folder leads this path out of it:\r\n" + path + "\r\nleads to\r\n" + leadsTo +
          "\r\nNothing was changed. Remove the link (a junction, symbolic link or mount point) from the game "

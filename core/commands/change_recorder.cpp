@@ -154,6 +154,10 @@ bool ChangeRecorder::LiesInside(const std::string& path, const std::string& fold
   return inner_.LiesInside(path, folder);
 }
 
+bool ChangeRecorder::EntryLiesInside(const std::string& path, const std::string& folder) {
+  return inner_.EntryLiesInside(path, folder);
+}
+
 std::string ChangeRecorder::DisplayPath(const std::string& path) { return inner_.DisplayPath(path); }
 
 void ChangeRecorder::RemoveStaleTemporaries(const std::string& folder) {

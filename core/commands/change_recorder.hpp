@@ -75,6 +75,7 @@ class ChangeRecorder final : public FileSystem {
   void ProbeWrite(const std::string& path) override;
   void RememberFolders(bool on) override { inner_.RememberFolders(on); }
   bool LiesInside(const std::string& path, const std::string& folder) override;
+  bool EntryLiesInside(const std::string& path, const std::string& folder) override;
   std::string DisplayPath(const std::string& path) override;
   void RemoveStaleTemporaries(const std::string& folder) override;
   std::unique_ptr<FileLock> TryLockFile(const std::string& path) override;

@@ -57,7 +57,9 @@ Digest ConfinedFileSystem::CopyFileDurably(const std::string& from, const std::s
 }
 
 void ConfinedFileSystem::DeleteFile(const std::string& path) {
-  Refuse(path);
+  // Where the entry itself lies: a deletion takes away a link, or its file layer checks what it reaches.
+  if (!inner_.EntryLiesInside(path, folder_))
+    throw RuntimeError(OutsideGameFolderText(inner_.DisplayPath(path)));
   inner_.DeleteFile(path);
 }
 

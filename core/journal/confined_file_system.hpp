@@ -38,6 +38,9 @@ class ConfinedFileSystem final : public FileSystem {
   bool LiesInside(const std::string& path, const std::string& folder) override {
     return inner_.LiesInside(path, folder);
   }
+  bool EntryLiesInside(const std::string& path, const std::string& folder) override {
+    return inner_.EntryLiesInside(path, folder);
+  }
   std::string DisplayPath(const std::string& path) override { return inner_.DisplayPath(path); }
   WriteAccess CheckWriteAccess(const std::string& path) override { return inner_.CheckWriteAccess(path); }
   std::optional<std::string> CopyInUse(const std::string& path) override { return inner_.CopyInUse(path); }

@@ -98,9 +98,13 @@ TEST_F(FileSystemChecksPosixTest, FailuresTellTheirCauseAndShowThePathAsTheFileS
   }
 }
 
+// Where a path leads, every link followed, and where the entry it names lies itself (what a deletion
+// takes away: a link, never what it leads to).
 TEST_F(FileSystemChecksPosixTest, APathLiesInsideAFolderOnlyWhereItsLinksLeadInside) {
   temp.MakeFolder("game/sprite");
-  temp.MakeFolder("elsewhere");
+  temp.Write("elsewhere/victim.txt", "the player's");
+  std::filesystem::create_symlink(temp.path() / "elsewhere" / "victim.txt",
+                                  temp.path() / "game" / "to_victim");
   std::filesystem::create_directory_symlink(temp.path() / "elsewhere", temp.path() / "game" / "out");
   std::filesystem::create_directory_symlink(temp.path() / "game" / "sprite", temp.path() / "game" / "in");
   std::filesystem::create_symlink(temp.path() / "nothing", temp.path() / "game" / "nowhere");
@@ -109,19 +113,27 @@ TEST_F(FileSystemChecksPosixTest, APathLiesInsideAFolderOnlyWhereItsLinksLeadIns
   struct Case {
     std::string path;
     bool inside;
+    bool entryInside;
   } cases[] = {
-      {At("game\\sprite\\new.bmp"), true},
-      {At("game\\Sprite\\deeper\\new.bmp"), true},
-      {At("game\\in\\x.bmp"), true},
-      {At("game"), true},
-      {At("game\\out"), false},
-      {At("game\\out\\x.bmp"), false},
-      {At("game\\OUT\\deeper\\x.bmp"), false},
-      {At("game\\nowhere"), false},
-      {At("elsewhere\\x.bmp"), false},
-      {At("gamer\\x.bmp"), false},
+      {At("game\\sprite\\new.bmp"), true, true},
+      {At("game\\Sprite\\deeper\\new.bmp"), true, true},
+      {At("game\\in\\x.bmp"), true, true},
+      {At("game"), true, true},
+      {At("game\\out"), false, true},
+      {At("game\\out\\x.bmp"), false, false},
+      {At("game\\OUT\\deeper\\x.bmp"), false, false},
+      {At("game\\out\\victim.txt"), false, false},
+      {At("game\\to_victim"), false, true},
+      {At("game\\nowhere"), false, true},
+      {At("game\\sprite\\..\\..\\elsewhere\\victim.txt"), false, false},
+      {At("game\\out\\.."), false, false},
+      {At("elsewhere\\x.bmp"), false, false},
+      {At("gamer\\x.bmp"), false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(fs.LiesInside(c.path, game), c.inside) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs.LiesInside(c.path, game), c.inside) << c.path;
+    EXPECT_EQ(fs.EntryLiesInside(c.path, game), c.entryInside) << c.path;
+  }
   // A game folder reached through a link of its own is followed too.
   EXPECT_TRUE(fs.LiesInside(At("game\\sprite\\x.bmp"), At("alias")));
 }

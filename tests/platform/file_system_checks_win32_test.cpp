@@ -70,26 +70,79 @@ TEST_F(FileSystemChecksWin32Test, FailuresTellTheirCauseAndShowThePathAsWindowsH
   }
 }
 
+// Where a path leads, every link followed, and where the entry it names lies itself, with the folders
+// kept as during a command and not.
 TEST_F(FileSystemChecksWin32Test, APathLiesInsideAFolderOnlyWhereItsLinksLeadInside) {
   temp.MakeFolder("game/sprite");
-  temp.MakeFolder("elsewhere");
+  temp.Write("elsewhere/victim.txt", "the player's");
   const testing::SymbolicLink out(temp.path() / "elsewhere", temp.path() / "game" / "out");
   const testing::SymbolicLink in(temp.path() / "game" / "sprite", temp.path() / "game" / "in");
-  ASSERT_TRUE(out.made() && in.made());
+  const testing::SymbolicLink toVictim(temp.path() / "elsewhere" / "victim.txt",
+                                       temp.path() / "game" / "sprite" / "to_victim");
+  ASSERT_TRUE(out.made() && in.made() && toVictim.made());
   struct Case {
     std::string path;
     bool inside;
+    bool entryInside;
   } cases[] = {
-      {At("game\\sprite\\new.bmp"), true},
-      {At("game\\SPRITE\\deeper\\new.bmp"), true},
-      {At("game\\in\\x.bmp"), true},
-      {At("game"), true},
-      {At("game\\out"), false},
-      {At("game\\out\\x.bmp"), false},
-      {At("elsewhere\\x.bmp"), false},
-      {At("gamer\\x.bmp"), false},
+      {At("game\\sprite\\new.bmp"), true, true},
+      {At("game\\SPRITE\\deeper\\new.bmp"), true, true},
+      {At("game\\in\\x.bmp"), true, true},
+      {At("game"), true, true},
+      {At("game\\out"), false, true},
+      {At("game\\out\\x.bmp"), false, false},
+      {At("game\\out\\victim.txt"), false, false},
+      {At("game\\sprite\\to_victim"), false, true},
+      {At("game\\in\\to_victim"), false, true},
+      {At("game\\sprite\\..\\..\\elsewhere\\victim.txt"), false, false},
+      {At("game\\out\\.."), true, true},  // Windows takes ".." away as written, before any link
+      {At("game\\sprite\\to_victim."), false, false},
+      {At("elsewhere\\x.bmp"), false, false},
+      {At("gamer\\x.bmp"), false, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(fs.LiesInside(c.path, At("game")), c.inside) << c.path;
+  // Unconfined, DeleteFile checks nothing itself, so the entry is followed whole.
+  for (const bool confined : {false, true}) {
+    if (confined) fs.ConfineWritesTo({At("game")});
+    for (const bool remembering : {false, true}) {
+      fs.RememberFolders(remembering);
+      for (const auto& c : cases) {
+        EXPECT_EQ(fs.LiesInside(c.path, At("game")), c.inside) << c.path << " " << remembering;
+        EXPECT_EQ(fs.EntryLiesInside(c.path, At("game")), confined ? c.entryInside : c.inside)
+            << c.path << " " << confined << remembering;
+      }
+    }
+  }
+}
+
+// A deletion is checked on the handle that deletes, through any link (under Wine the deletion of a link
+// of the Unix side takes away what it leads to): one that leads out of the game folder is refused and
+// leaves its target as it was; a read-only file inside goes all the same.
+TEST_F(FileSystemChecksWin32Test, ADeletionThroughALinkOutOfTheGameFolderIsRefusedAndLeavesItsTarget) {
+  temp.Write("elsewhere/victim.txt", "the player's");
+  temp.Write("elsewhere/locked.txt", "read-only");
+  ASSERT_TRUE(::SetFileAttributesA(At("elsewhere\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  temp.MakeFolder("game/trash");
+  const testing::SymbolicLink out(temp.path() / "elsewhere", temp.path() / "game" / "out");
+  const testing::SymbolicLink toVictim(temp.path() / "elsewhere" / "victim.txt",
+                                       temp.path() / "game" / "trash" / "to_victim");
+  const testing::SymbolicLink toLocked(temp.path() / "elsewhere" / "locked.txt",
+                                       temp.path() / "game" / "trash" / "to_locked");
+  ASSERT_TRUE(out.made() && toVictim.made() && toLocked.made());
+  fs.ConfineWritesTo({At("game")});
+  for (const bool remembering : {false, true}) {
+    fs.RememberFolders(remembering);
+    for (const char* way : {"game\\trash\\to_victim", "game\\trash\\to_locked", "game\\out\\victim.txt"}) {
+      EXPECT_THROW(fs.DeleteFile(At(way)), RuntimeError) << way << " " << remembering;
+    }
+    EXPECT_EQ(temp.Read("elsewhere/victim.txt"), "the player's") << remembering;
+    EXPECT_NE(::GetFileAttributesA(At("elsewhere\\locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY, 0u)
+        << remembering;
+    temp.Write("game/trash/copy.bmp", "a read-only copy");
+    ASSERT_TRUE(::SetFileAttributesA(At("game\\trash\\copy.bmp").c_str(), FILE_ATTRIBUTE_READONLY));
+    fs.DeleteFile(At("game\\trash\\copy.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "game" / "trash" / "copy.bmp")) << remembering;
+    fs.DeleteFile(At("game\\trash\\missing.bmp"));
+  }
 }
 
 // The folders on the way are followed once while a command holds the game folder; a link that another

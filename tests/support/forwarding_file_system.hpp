@@ -35,6 +35,9 @@ class ForwardingFileSystem : public FileSystem {
   bool LiesInside(const std::string& path, const std::string& folder) override {
     return inner_.LiesInside(path, folder);
   }
+  bool EntryLiesInside(const std::string& path, const std::string& folder) override {
+    return inner_.EntryLiesInside(path, folder);
+  }
   std::string DisplayPath(const std::string& path) override { return inner_.DisplayPath(path); }
   void RemoveStaleTemporaries(const std::string& folder) override { inner_.RemoveStaleTemporaries(folder); }
   void DeleteFile(const std::string& path) override { inner_.DeleteFile(path); }
