@@ -38,7 +38,8 @@ DisplayedPaths::Folder& DisplayedPaths::FolderAt(const std::string& folder) {
   auto at = folders_.find(folder);
   if (at != folders_.end()) return at->second;
   Folder entry;
-  entry.shown = DisplayedWin32Path(folder);
+  // Spelled through its own folder's listing, so that the folders above are listed once too.
+  entry.shown = Of(folder);
   const DWORD attributes = ::GetFileAttributesA(folder.c_str());
   entry.there = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return folders_.emplace(folder, std::move(entry)).first->second;
@@ -57,7 +58,9 @@ std::string DisplayedPaths::Of(const std::string& path) {
   if (!folder.names) folder.names = NamesIn(path.substr(0, separator));
   const auto listed = folder.names->find(Folded(FromCodePage(name)));
   if (listed != folder.names->end() && !listed->second.empty()) return folder.shown + "\\" + listed->second;
-  // Not listed, or listed twice in different cases: the system picks the name.
+  // Not there, as written, unless it may be a short name, which the listing holds under the long one.
+  if (listed == folder.names->end() && name.find('~') == std::string::npos) return folder.shown + "\\" + name;
+  // A short name, or one listed twice in different cases: the system picks the name.
   const std::string shown = DisplayedWin32Path(path);
   const std::size_t last = shown.find_last_of('\\');
   return folder.shown + "\\" + (last == std::string::npos ? shown : shown.substr(last + 1));

@@ -50,12 +50,21 @@ TEST_F(FileSystemChecksWin32Test, AFileCountsWhateverItsAttributesWhereAskedSo) 
 
 TEST_F(FileSystemChecksWin32Test, FailuresTellTheirCauseAndShowThePathAsWindowsHasIt) {
   temp.Write("Data/Data.txt", "table");
+  temp.Write("Data/Sprite Sheets/Hero.bmp", "hero");
   // The same spelling whether the folders' spellings are kept, as during a command, or not.
   for (const bool remembering : {false, true}) {
     fs.RememberFolders(remembering);
-    EXPECT_EQ(fs.DisplayPath(temp.str() + "/data/DATA.TXT"), temp.str() + "\\Data\\Data.txt") << remembering;
-    EXPECT_EQ(fs.DisplayPath(temp.str() + "/data/New/x.txt"), temp.str() + "\\Data\\New\\x.txt")
-        << remembering;
+    struct Case {
+      std::string asked, shown;
+    } cases[] = {
+        {"/data/DATA.TXT", "\\Data\\Data.txt"},
+        {"/data/New/x.txt", "\\Data\\New\\x.txt"},
+        {"/data/gone.TXT", "\\Data\\gone.TXT"},
+        {"/DATA/sprite sheets/HERO.bmp", "\\Data\\Sprite Sheets\\Hero.bmp"},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(fs.DisplayPath(temp.str() + c.asked), temp.str() + c.shown) << c.asked << " " << remembering;
+    }
   }
   fs.RememberFolders(false);
   try {
