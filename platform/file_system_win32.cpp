@@ -207,8 +207,10 @@ std::string Win32FileSystem::WritePlace(const std::string& path) {
   const std::string used = At(path);
   if (used != path || !store_) return used;
   const std::string folder = FolderOf(path);
-  if (folder == path || AttributesOf(folder) != INVALID_FILE_ATTRIBUTES) return path;
-  if (!StoreLacksFolder(folder) && StoreFolder(folder)) return store_->PlaceFor(path).value_or(path);
+  // A folder the store lacks (kept while the folders are remembered) leaves the real place either way.
+  if (folder == path || StoreLacksFolder(folder) || AttributesOf(folder) != INVALID_FILE_ATTRIBUTES)
+    return path;
+  if (StoreFolder(folder)) return store_->PlaceFor(path).value_or(path);
   return path;
 }
 

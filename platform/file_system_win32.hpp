@@ -126,12 +126,13 @@ class Win32FileSystem final : public FileSystem {
 
   Retry retry_;
   // What RememberFolders keeps: how paths are spelled (forgotten at every change of the files as well),
-  // where the folders on the way lead, whether each folder that new files are made in asks for an
-  // administrator's rights and whether the store lacks a folder; all forgotten by ForgetFolders.
+  // where the folders on the way lead, the nearest folder that is there of the folder of new files and
+  // whether it asks for an administrator's rights, and whether the store lacks a folder; all forgotten
+  // by ForgetFolders.
   bool remembering_ = false;
   DisplayedPaths displayed_;
   FinalFolders finals_;
-  std::map<std::string, std::optional<std::string>> followed_;
+  std::map<std::string, std::optional<std::string>> followed_, nearestFolder_;
   std::map<std::string, bool> needsRightsIn_, storeLacks_;
   std::optional<VirtualStore> store_;
   std::vector<std::wstring> unheld_;

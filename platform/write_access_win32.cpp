@@ -81,13 +81,21 @@ WriteAccess Win32FileSystem::CheckWriteAccess(const std::string& corePath) {
     const DWORD error = TryOpen(path, folder ? FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY : GENERIC_WRITE);
     return error == ERROR_ACCESS_DENIED ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
   }
-  // Not there yet: made in the nearest folder that is there.
-  std::string folder = ParentOf(path);
-  while (::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    const std::string parent = ParentOf(folder);
-    if (parent == folder) return {};
-    folder = parent;
-  }
+  // Not there yet: made in the nearest folder that is there, looked up once for the new files of a
+  // folder while the folders are remembered.
+  const auto nearest = [](std::string folder) -> std::optional<std::string> {
+    while (::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      const std::string parent = ParentOf(folder);
+      if (parent == folder) return std::nullopt;
+      folder = parent;
+    }
+    return folder;
+  };
+  const std::string parent = ParentOf(path);
+  const std::optional<std::string> there =
+      remembering_ ? KeptAnswer(nearestFolder_, parent, [&] { return nearest(parent); }) : nearest(parent);
+  if (!there) return {};
+  const std::string& folder = *there;
   const auto denied = [&] {
     return TryOpen(folder, FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY) == ERROR_ACCESS_DENIED;
   };
@@ -101,6 +109,7 @@ void Win32FileSystem::ForgetFolders() {
   finals_.Forget();
   followed_.clear();
   needsRightsIn_.clear();
+  nearestFolder_.clear();
   storeLacks_.clear();
 }
 
