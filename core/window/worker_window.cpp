@@ -88,10 +88,16 @@ void WorkerWindow::MessageBox(const std::string& text, int style, const std::str
 }
 
 void WorkerWindow::ReportProgress(const CommandProgress& progress) {
+  const auto now = std::chrono::steady_clock::now();
   {
     const std::lock_guard<std::mutex> hold(progressLock_);
+    // The end of the work and a change of what may be cancelled go at once; any other report waits for
+    // the spacing, carried by the next one.
+    const bool urgent =
+        progress.action != shownLast_.action || progress.cancellable != shownLast_.cancellable ||
+        (progress.filesDone == progress.filesTotal && progress.bytesDone == progress.bytesTotal);
     latest_ = progress;
-    if (posted_) return;
+    if (posted_ || (!urgent && now - shownAt_ < kReportSpacing)) return;
     posted_ = true;
   }
   thread_.Post([this] {
@@ -99,6 +105,8 @@ void WorkerWindow::ReportProgress(const CommandProgress& progress) {
     {
       const std::lock_guard<std::mutex> hold(progressLock_);
       shown = latest_;
+      shownLast_ = latest_;
+      shownAt_ = std::chrono::steady_clock::now();
       posted_ = false;
     }
     window_.ReportProgress(shown);

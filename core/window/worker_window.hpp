@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -43,9 +44,14 @@ class WorkerWindow final : public WindowOps {
   void DoEvents() override {}
   void MessageBox(const std::string& text, int style, const std::string& title) override;
 
-  // Posted without waiting; reports that arrive faster than the window's thread shows them are merged,
-  // the last one kept.
+  // Posted without waiting; reports that arrive faster than the window's thread shows them, or sooner
+  // than kReportSpacing after the last one shown, are merged, the last one kept. The last report of the
+  // work (all of it done) and a change of whether it may be cancelled are never held back.
   void ReportProgress(const CommandProgress& progress) override;
+
+  // A stream of posted reports would leave the window's thread no moment for the player's input, its
+  // paints and its timers, which Windows hands out only once no posted message waits.
+  static constexpr std::chrono::milliseconds kReportSpacing{40};
   bool CancelRequested() override { return cancel_; }
 
   // Ends the command on its own thread; the front-end ends the program once the worker has told it so.
@@ -59,8 +65,9 @@ class WorkerWindow final : public WindowOps {
   WindowThread& thread_;
   std::atomic<bool> cancel_{false};
   std::mutex progressLock_;
-  CommandProgress latest_;
-  bool posted_ = false;  // a report is on its way to the window's thread
+  CommandProgress latest_, shownLast_;
+  std::chrono::steady_clock::time_point shownAt_;  // when the window's thread took shownLast_
+  bool posted_ = false;                            // a report is on its way to the window's thread
 };
 
 // The settings store, read and written on the window's thread, where the front-end keeps it.

@@ -15,6 +15,7 @@
 #include "core/commands/cancel_message.hpp"
 #include "core/errors.hpp"
 #include "core/run/action.hpp"
+#include "core/window/worker_window.hpp"
 #include "installer_fixture.hpp"
 
 namespace bnx {
@@ -173,6 +174,28 @@ TEST(CommandWorker, ProgressReportsAreMergedOnTheWindowsThreadAndTheLastOneArriv
   for (std::size_t i = 1; i < run.window.progress.size(); ++i)
     EXPECT_GT(run.window.progress[i].filesDone, run.window.progress[i - 1].filesDone);
   for (const std::thread::id id : run.window.progressThreads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+// Reports every fraction of a millisecond, as an install of many small files sends them, reach the window
+// spaced out, so that its thread keeps moments for the player's input; the last one still arrives.
+TEST(CommandWorker, AStreamOfReportsReachesTheWindowSpacedOutAndEndsAtTheLast) {
+  WorkerRun run;
+  constexpr std::uint64_t kTotal = 1000000;
+  constexpr auto kStream = std::chrono::milliseconds(400);
+  std::uint64_t sent = 0;
+  run.Run([&](Session& session) {
+    const auto until = std::chrono::steady_clock::now() + kStream;
+    while (std::chrono::steady_clock::now() < until) {
+      ++sent;
+      session.window.ReportProgress({kActionInstall, sent, kTotal, sent, kTotal, true});
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    session.window.ReportProgress({kActionInstall, kTotal, kTotal, kTotal, kTotal, true});
+  });
+  ASSERT_GT(sent, 100u);
+  ASSERT_GE(run.window.progress.size(), 3u);
+  EXPECT_LE(run.window.progress.size(), std::size_t{kStream / WorkerWindow::kReportSpacing} + 3);
+  EXPECT_EQ(run.window.progress.back().filesDone, kTotal);
 }
 
 TEST(CommandWorker, ACancelAskedOnTheWindowsThreadReachesTheCommand) {
