@@ -1,6 +1,7 @@
 // The Win32 window during an install of 2,000 files (100 MB) under Wine: the longest time its thread went
-// without handling an event, against the same timer in the empty Win32 window of the start-up case, and
-// when the progress window showed. Registered when BNX_BENCH_WIN32 names the folder of the Windows
+// without handling an event until the result box is being made, against the same timer in the empty
+// Win32 window of the start-up case; the longest with Wine's making of that box, and when the progress
+// window showed. Registered when BNX_BENCH_WIN32 names the folder of the Windows
 // probes (scripts/bench builds them) and Wine is installed; a display is needed.
 #include <algorithm>
 #include <cstdlib>
@@ -28,7 +29,7 @@ std::shared_ptr<WineInstallInput> MakeInput(const fs::path& built) {
 
 // Runs the probe on a game folder that has never seen the item and reads its figures.
 struct ProbeLine {
-  double gap = 0, progress = -1, install = -1;
+  double gap = 0, progress = -1, install = -1, at = 0, withBox = 0;
 };
 ProbeLine RunProbe(WineInstallInput& input) {
   fs::remove_all(input.game);
@@ -45,7 +46,7 @@ ProbeLine RunProbe(WineInstallInput& input) {
   }
   std::ifstream line(out);
   ProbeLine read;
-  if (!(line >> read.gap >> read.progress >> read.install) || read.install < 0)
+  if (!(line >> read.gap >> read.progress >> read.install >> read.at >> read.withBox) || read.install < 0)
     throw std::runtime_error("the probe's install did not end");
   return read;
 }
@@ -59,16 +60,19 @@ void RegisterWineResponsivenessCases() {
   Register(
       "responsiveness_wine/ours/x1",
       [input](benchmark::State& state) {
-        double longestProgress = -1, longestInstall = 0;
+        double longestProgress = -1, longestInstall = 0, longestWithBox = 0;
         try {
           for (auto _ : state) {
             const ProbeLine line = RunProbe(input());
             state.SetIterationTime(line.gap / 1000.0);
             longestProgress = std::max(longestProgress, line.progress);
             longestInstall = std::max(longestInstall, line.install);
+            longestWithBox = std::max(longestWithBox, line.withBox);
           }
           state.counters["progress_msec"] = longestProgress;
           state.counters["install_msec"] = longestInstall;
+          // Wine making the result box on the window's thread once the install is over.
+          state.counters["with_box_msec"] = longestWithBox;
         } catch (const std::exception& error) {
           state.SkipWithError(error.what());
         }

@@ -1,10 +1,10 @@
 // How the Win32 window answers during an install under Wine: the installer's window entry on the package
 // beside the probe and the remembered game folder; once the window shows, Install is clicked, and a
 // timer of the window's thread (every millisecond asked, as often as the system gives) notes the longest
-// time between two of its ticks, up to the install's result box, and when the progress window first
-// showed. The box is closed as soon as it shows. The figures go to the file named on the command line
-// whenever they change:
-// "<longest gap ms> <progress shown ms, -1 when never> <install ms> <when the longest gap began, ms>".
+// time between two of its ticks until the install's result box is being made, the longest including the
+// box's making, and when the progress window first showed. The box is closed as soon as it shows. The
+// figures go to the file named on the command line whenever they change: "<longest gap ms> <progress
+// shown ms, -1 when never> <install ms> <when the longest gap began, ms> <longest gap with the box, ms>".
 #include <cstdio>
 #include <string>
 
@@ -17,7 +17,7 @@ namespace {
 
 std::string resultFile;
 LARGE_INTEGER frequency, clicked;
-double last = -1, longest = 0, longestAt = 0, progressShown = -1, ended = -1;
+double last = -1, longest = 0, longestAt = 0, progressShown = -1, ended = -1, boxMade = -1, withBox = 0;
 
 double Now() {
   LARGE_INTEGER now;
@@ -28,7 +28,7 @@ double Now() {
 
 void Write() {
   if (FILE* out = std::fopen(resultFile.c_str(), "w")) {
-    std::fprintf(out, "%.1f %.1f %.1f %.1f\n", longest, progressShown, ended, longestAt);
+    std::fprintf(out, "%.1f %.1f %.1f %.1f %.1f\n", longest, progressShown, ended, longestAt, withBox);
     std::fclose(out);
   }
 }
@@ -49,7 +49,11 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (ended >= 0) return;
   const double now = Now();
   bool changed = false;
-  if (now - last > longest) longest = now - last, longestAt = last, changed = true;
+  // The result box is Wine's own dialog, made on this thread once the install is over: its making is
+  // kept apart from the install's gaps.
+  const double until = boxMade >= 0 ? boxMade : now;
+  if (until - last > longest) longest = until - last, longestAt = last, changed = true;
+  if (now - last > withBox) withBox = now - last, changed = true;
   last = now;
   HWND progress = ::FindWindowA("BnxProgress", nullptr);
   if (progressShown < 0 && progress != nullptr && ::IsWindowVisible(progress))
@@ -63,11 +67,24 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   if (changed) Write();
 }
 
+// Notes when the first dialog of the thread (the result box) begins to be made.
+LRESULT CALLBACK WatchBox(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND && boxMade < 0 && last >= 0) {
+    const auto* created = reinterpret_cast<CBT_CREATEWNDA*>(l);
+    const char* name = created->lpcs->lpszClass;
+    const bool dialog =
+        IS_INTRESOURCE(name) ? reinterpret_cast<ULONG_PTR>(name) == 32770 : std::string(name) == "#32770";
+    if (dialog) boxMade = Now();
+  }
+  return ::CallNextHookEx(nullptr, code, w, l);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   resultFile = commandLine;
   ::QueryPerformanceFrequency(&frequency);
   ::SetTimer(nullptr, 0, 1, &Tick);
+  ::SetWindowsHookExA(WH_CBT, &WatchBox, nullptr, ::GetCurrentThreadId());
   return bnx::win32::RunWindowMain(instance, bnx::win32::ProgramFolder());
 }
