@@ -62,7 +62,8 @@ std::optional<std::string> CheckFileLine(FileSystem& fs, Destinations& destinati
 std::optional<std::string> CheckFolderLine(FileSystem& fs, Destinations& destinations,
                                            const std::string& text, const ScriptLine& line,
                                            const std::string& from, const std::string& to) {
-  if (!fs.Exists(to)) {
+  const bool there = fs.Exists(to);
+  if (!there) {
     // Only the last folder is made; the ones above it must be there by then.
     if (!destinations.FolderReady(RelativeParent(line.destination))) {
       return CopyErrorText(line.source, line.destination);
@@ -79,7 +80,8 @@ std::optional<std::string> CheckFolderLine(FileSystem& fs, Destinations& destina
     return CopyErrorText(line.source, line.destination, CopyFailureReason(error));
   }
   // A file already there may itself be a link out of the game folder; a new name in a folder that lies
-  // inside stays inside, so only the names that are there are followed.
+  // inside stays inside, so only the names that are there are followed. A folder not there holds none.
+  if (!there) return std::nullopt;
   for (const std::string& name : names) {
     const std::string target = to + "\\" + name;
     if (!fs.Exists(target)) continue;
