@@ -4,7 +4,9 @@
 // baseline alike. Registered when BNX_BENCH_WIN32 names the folder of the Windows probes and Install.exe
 // lies two folders above it, in the Windows build (scripts/bench builds both), and Wine is installed.
 // The install's copies are flushed before it commits them; `install_wine/xcopy_then_sync` adds that flush
-// to the baseline.
+// to the baseline. Wine's cost of a path grows with its depth (each folder on the way is looked at), so
+// the fair baselines copy into the game folder, the copies as deep as the install's own, and remove that
+// copy: `install_wine/xcopy_into_game_then_sync` and `uninstall_wine/rmdir_in_game`.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,7 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct WineCopyInput : WinePackage {
-  fs::path copy;  // where the baseline's copy goes, on the same drive
+  fs::path copy;        // where the baseline's copy goes, on the same drive
+  fs::path copyInGame;  // the baseline's copy in the game folder, its files as deep as the install's
 };
 
 // A Linux path as Wine's drive Z: shows it.
@@ -32,11 +35,13 @@ std::string OnZ(const fs::path& path) {
 }
 
 constexpr const char* kGameInPrefix = "C:\\Program Files\\Brawlnix\\BNX_v1.9";
+constexpr const char* kCopyInGame = "C:\\Program Files\\Brawlnix\\BNX_v1.9\\xcopy";
 
 std::shared_ptr<WineCopyInput> MakeInput(const fs::path& installer) {
   auto input = std::make_shared<WineCopyInput>();
   static_cast<WinePackage&>(*input) = MakeWinePackage("wine-copy", installer);
   input->copy = input->root / "wine" / "drive_c" / "xcopy";
+  input->copyInGame = input->game / "xcopy";
   return input;
 }
 
@@ -53,9 +58,9 @@ void Ours(WineCopyInput& in, const char* command) {
   }
 }
 
-void Xcopy(WineCopyInput& in) {
-  if (RunTool({in.wine, "cmd", "/c", "xcopy", "/e", "/i", "/q", OnZ(in.program / "Files"), "C:\\xcopy"},
-              "/dev/null", in.env) != 0) {
+void Xcopy(WineCopyInput& in, const std::string& to = "C:\\xcopy") {
+  if (RunTool({in.wine, "cmd", "/c", "xcopy", "/e", "/i", "/q", OnZ(in.program / "Files"), to}, "/dev/null",
+              in.env) != 0) {
     throw std::runtime_error("xcopy failed under Wine");
   }
 }
@@ -105,6 +110,20 @@ void RegisterWineCopyCases() {
       },
       3);
   RegisterTimed(
+      "install_wine/xcopy_into_game_then_sync/x1",
+      [input] {
+        WineCopyInput& in = input();
+        FreshGame(in);
+        SettleDisk();
+        RunTool({in.wineserver, "-p"}, {}, in.env);
+      },
+      [input] {
+        WineCopyInput& in = input();
+        Xcopy(in, kCopyInGame);
+        if (RunTool({"sync", "-f", in.copyInGame.string()}) != 0) throw std::runtime_error("sync -f failed");
+      },
+      3);
+  RegisterTimed(
       "uninstall_wine/ours/x1",
       [input] {
         WineCopyInput& in = input();
@@ -127,6 +146,23 @@ void RegisterWineCopyCases() {
         WineCopyInput& in = input();
         if (RunTool({in.wine, "cmd", "/c", "rmdir", "/s", "/q", "C:\\xcopy"}, {}, in.env) != 0 ||
             fs::exists(in.copy)) {
+          throw std::runtime_error("rmdir failed under Wine");
+        }
+      },
+      3);
+  RegisterTimed(
+      "uninstall_wine/rmdir_in_game/x1",
+      [input] {
+        WineCopyInput& in = input();
+        FreshGame(in);
+        RunTool({in.wineserver, "-p"}, {}, in.env);
+        Xcopy(in, kCopyInGame);
+        SettleDisk();
+      },
+      [input] {
+        WineCopyInput& in = input();
+        if (RunTool({in.wine, "cmd", "/c", "rmdir", "/s", "/q", kCopyInGame}, {}, in.env) != 0 ||
+            fs::exists(in.copyInGame)) {
           throw std::runtime_error("rmdir failed under Wine");
         }
       },

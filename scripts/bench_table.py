@@ -24,12 +24,13 @@ CASES = {
     "prefix_search": ("home of 50 Wine prefixes of every launcher", "find", 1.0),
     "startup_wine_cold": ("sample package, Wine, no server running", "empty Win32 window", 1.5),
     "startup_wine_warm": ("sample package, Wine, server running", "empty Win32 window", 1.2),
-    "install_wine": ("Install.exe --install, Wine, the same 2,000 files", "xcopy /e /i /q + sync -f", 1.1),
-    "uninstall_wine": ("Install.exe --uninstall, Wine, the same files", "rmdir /s /q", 1.0),
+    "install_wine": ("Install.exe --install, Wine, the same 2,000 files", "xcopy into game + sync -f", 1.1),
+    "uninstall_wine": ("Install.exe --uninstall, Wine, the same files", "rmdir /s /q in game", 1.0),
 }
 # Cases run against more than one program: the one the ratio is taken against.
 BASELINES = {"startup": "empty_qt_window", "whole_install": "durable_floor", "whole_uninstall": "durable_floor",
-             "cli_install": "durable_floor", "list_items": "grep", "install_wine": "xcopy_then_sync"}
+             "cli_install": "durable_floor", "list_items": "grep", "install_wine": "xcopy_into_game_then_sync",
+             "uninstall_wine": "rmdir_in_game"}
 GROWTH_LIMIT = 11.0
 SCALES = ("x0.1", "x1", "x10")
 
