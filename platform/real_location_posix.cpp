@@ -24,8 +24,13 @@ std::optional<std::string> RealPlace(std::string native) {
   std::string rest;
   for (;;) {
     if (auto real = RealPath(native.empty() ? "." : native)) return *real + rest;
+    // A link that leads nowhere (or a loop of links) has no place; any other entry that is there now was
+    // made by another program since, and lies where its folder does.
     struct stat st;
-    if (!native.empty() && ::lstat(native.c_str(), &st) == 0) return std::nullopt;
+    if (!native.empty() && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      if (auto real = RealPath(native)) return *real + rest;
+      return std::nullopt;
+    }
     const std::size_t slash = native.find_last_of('/');
     if (slash == std::string::npos) {
       rest = "/" + native + rest;

@@ -58,8 +58,15 @@ bool Win32FileSystem::LiesInside(const std::string& path, const std::string& fol
   }
   // A path not there yet lies where its nearest folder does, which a command asks about for each of its
   // new files; an entry that is there may be a link (under Wine one of the Unix side shows no sign of
-  // it), and is followed itself. One that cannot be followed (a link to nothing) counts as outside.
-  const std::optional<std::string> place = rest.empty() ? FinalPath(probe) : FinalPathOfFolder(probe);
+  // it), and is followed itself. One that cannot be followed (a link to nothing) counts as outside; one
+  // that another program removed meanwhile lies where its folder does.
+  std::optional<std::string> place = rest.empty() ? FinalPath(probe) : FinalPathOfFolder(probe);
+  if (!place && rest.empty() && ::GetFileAttributesA(probe.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::size_t separator = probe.find_last_of("\\/");
+    if (separator == std::string::npos) return false;
+    place = FinalPathOfFolder(probe.substr(0, separator));
+    rest = probe.substr(separator);
+  }
   if (!place) return false;
   const std::string full = *place + rest;
   return full.size() == root->size() ? StartsWithIgnoringCase(full, *root)

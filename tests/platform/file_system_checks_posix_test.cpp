@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "core/errors.hpp"
 #include "platform/file_system_posix.hpp"
@@ -136,6 +139,26 @@ TEST_F(FileSystemChecksPosixTest, APathLiesInsideAFolderOnlyWhereItsLinksLeadIns
   }
   // A game folder reached through a link of its own is followed too.
   EXPECT_TRUE(fs.LiesInside(At("game\\sprite\\x.bmp"), At("alias")));
+}
+
+// Another installer makes and removes the lock file all the while: the file, whether there or not at
+// the moment it is asked about, lies in the game folder every time.
+TEST_F(FileSystemChecksPosixTest, AFileThatAnotherProgramMakesAndRemovesMeanwhileStaysInside) {
+  temp.MakeFolder("game/Data");
+  const std::filesystem::path lock = temp.path() / "game" / "Data" / "InstalledItems.lock";
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    while (!done) {
+      std::ofstream(lock).put('x');
+      std::filesystem::remove(lock);
+    }
+  });
+  int outside = 0;
+  for (int ask = 0; ask < 20000; ++ask)
+    outside += fs.LiesInside(At("game\\Data\\InstalledItems.lock"), At("game")) ? 0 : 1;
+  done = true;
+  other.join();
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(FileSystemChecksPosixTest, TheTemporaryFilesOfRunsNoLongerAliveAreRemovedAndNothingElse) {
