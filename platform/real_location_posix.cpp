@@ -42,14 +42,19 @@ std::optional<std::string> RealPlace(std::string native) {
   }
 }
 
+// `place` (a real path) is `root` (one) or lies below it.
+bool PlaceWithin(const std::string& place, const std::string& root) {
+  if (root == "/") return true;
+  return place == root || (place.starts_with(root) && place[root.size()] == '/');
+}
+
 }  // namespace
 
 bool PosixFileSystem::LiesInside(const std::string& path, const std::string& folder) {
   const std::optional<std::string> root = RealPath(ResolvePosixPath(folder));
   const std::optional<std::string> place = RealPlace(ResolvePosixPath(path));
   if (!root || !place) return false;
-  if (*root == "/") return true;
-  return *place == *root || (place->starts_with(*root) && (*place)[root->size()] == '/');
+  return PlaceWithin(*place, *root);
 }
 
 bool PosixFileSystem::EntryLiesInside(const std::string& path, const std::string& folder) {
@@ -63,9 +68,7 @@ bool PosixFileSystem::EntryLiesInside(const std::string& path, const std::string
   const std::optional<std::string> root = RealPath(ResolvePosixPath(folder));
   const std::optional<std::string> place = RealPlace(native.substr(0, slash));
   if (!root || !place) return false;
-  const std::string full = (*place == "/" ? std::string() : *place) + "/" + name;
-  if (*root == "/") return true;
-  return full == *root || (full.starts_with(*root) && full[root->size()] == '/');
+  return PlaceWithin((*place == "/" ? std::string() : *place) + "/" + name, *root);
 }
 
 std::string PosixFileSystem::DisplayPath(const std::string& path) { return ResolvePosixPath(path); }

@@ -33,6 +33,14 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) 
   return true;
 }
 
+// `place` (a final path) is `root` (one) or lies below it, a trailing separator of either aside.
+bool PlaceWithin(std::string place, std::string root) {
+  while (!root.empty() && root.back() == '\\') root.pop_back();
+  while (!place.empty() && place.back() == '\\') place.pop_back();
+  return place.size() == root.size() ? StartsWithIgnoringCase(place, root)
+                                     : StartsWithIgnoringCase(place, root + "\\");
+}
+
 }  // namespace
 
 std::optional<std::string> Win32FileSystem::FinalPathOfFolder(const std::string& folder) {
@@ -41,9 +49,8 @@ std::optional<std::string> Win32FileSystem::FinalPathOfFolder(const std::string&
 }
 
 bool Win32FileSystem::LiesInside(const std::string& path, const std::string& folder) {
-  std::optional<std::string> root = FinalPathOfFolder(folder);
+  const std::optional<std::string> root = FinalPathOfFolder(folder);
   if (!root) return false;
-  while (!root->empty() && root->back() == '\\') root->pop_back();
   // The nearest entry that is there: a new file's folder, or the file itself.
   std::string probe = path;
   std::string rest;
@@ -68,9 +75,7 @@ bool Win32FileSystem::LiesInside(const std::string& path, const std::string& fol
     rest = probe.substr(separator);
   }
   if (!place) return false;
-  const std::string full = *place + rest;
-  return full.size() == root->size() ? StartsWithIgnoringCase(full, *root)
-                                     : StartsWithIgnoringCase(full, *root + "\\");
+  return PlaceWithin(*place + rest, *root);
 }
 
 bool Win32FileSystem::EntryLiesInside(const std::string& path, const std::string& folder) {
@@ -80,14 +85,11 @@ bool Win32FileSystem::EntryLiesInside(const std::string& path, const std::string
   if (!separator || !confined_) return LiesInside(path, folder);
   // The entry lies where its folder does, with its own name: the folders of a command's many deletions
   // are followed once while it remembers them.
-  std::optional<std::string> root = FinalPathOfFolder(folder);
+  const std::optional<std::string> root = FinalPathOfFolder(folder);
   std::optional<std::string> place = FinalPathOfFolder(path.substr(0, *separator));
   if (!root || !place) return LiesInside(path, folder);
-  while (!root->empty() && root->back() == '\\') root->pop_back();
   while (!place->empty() && place->back() == '\\') place->pop_back();
-  const std::string full = *place + path.substr(*separator);
-  return full.size() == root->size() ? StartsWithIgnoringCase(full, *root)
-                                     : StartsWithIgnoringCase(full, *root + "\\");
+  return PlaceWithin(*place + path.substr(*separator), *root);
 }
 
 std::string Win32FileSystem::DisplayPath(const std::string& path) {
