@@ -35,6 +35,7 @@ std::string OnZ(const fs::path& path) {
 }
 
 constexpr const char* kGameInPrefix = "C:\\Program Files\\Brawlnix\\BNX_v1.9";
+constexpr const char* kCopy = "C:\\xcopy";
 constexpr const char* kCopyInGame = "C:\\Program Files\\Brawlnix\\BNX_v1.9\\xcopy";
 
 std::shared_ptr<WineCopyInput> MakeInput(const fs::path& installer) {
@@ -58,11 +59,29 @@ void Ours(WineCopyInput& in, const char* command) {
   }
 }
 
-void Xcopy(WineCopyInput& in, const std::string& to = "C:\\xcopy") {
+void Xcopy(WineCopyInput& in, const std::string& to) {
   if (RunTool({in.wine, "cmd", "/c", "xcopy", "/e", "/i", "/q", OnZ(in.program / "Files"), to}, "/dev/null",
               in.env) != 0) {
     throw std::runtime_error("xcopy failed under Wine");
   }
+}
+
+// xcopy into `to` (`copy` on the Linux side), then every file of the copy's file system flushed.
+void XcopyThenSync(WineCopyInput& in, const std::string& to, const fs::path& copy) {
+  Xcopy(in, to);
+  if (RunTool({"sync", "-f", copy.string()}) != 0) throw std::runtime_error("sync -f failed");
+}
+
+// rmdir of the copy at `at` (`copy` on the Linux side).
+void Rmdir(WineCopyInput& in, const std::string& at, const fs::path& copy) {
+  if (RunTool({in.wine, "cmd", "/c", "rmdir", "/s", "/q", at}, {}, in.env) != 0 || fs::exists(copy))
+    throw std::runtime_error("rmdir failed under Wine");
+}
+
+// The disk settled and the server running, as before each timed install.
+void Settle(WineCopyInput& in) {
+  SettleDisk();
+  RunTool({in.wineserver, "-p"}, {}, in.env);
 }
 
 }  // namespace
@@ -78,51 +97,33 @@ void RegisterWineCopyCases() {
   RegisterTimed(
       "install_wine/ours/x1",
       [input] {
-        WineCopyInput& in = input();
-        FreshGame(in);
-        SettleDisk();
-        RunTool({in.wineserver, "-p"}, {}, in.env);
+        FreshGame(input());
+        Settle(input());
       },
       [input] { Ours(input(), "--install"); }, 3);
   RegisterTimed(
       "install_wine/xcopy/x1",
       [input] {
-        WineCopyInput& in = input();
-        fs::remove_all(in.copy);
-        SettleDisk();
-        RunTool({in.wineserver, "-p"}, {}, in.env);
+        fs::remove_all(input().copy);
+        Settle(input());
       },
-      [input] { Xcopy(input()); }, 3);
+      [input] { Xcopy(input(), kCopy); }, 3);
   // The install flushes its copies before its ledger's write commits them; xcopy flushes nothing. The
   // fair baseline for that: the same copy, then every file of the copy's file system flushed (sync -f).
   RegisterTimed(
       "install_wine/xcopy_then_sync/x1",
       [input] {
-        WineCopyInput& in = input();
-        fs::remove_all(in.copy);
-        SettleDisk();
-        RunTool({in.wineserver, "-p"}, {}, in.env);
+        fs::remove_all(input().copy);
+        Settle(input());
       },
-      [input] {
-        WineCopyInput& in = input();
-        Xcopy(in);
-        if (RunTool({"sync", "-f", in.copy.string()}) != 0) throw std::runtime_error("sync -f failed");
-      },
-      3);
+      [input] { XcopyThenSync(input(), kCopy, input().copy); }, 3);
   RegisterTimed(
       "install_wine/xcopy_into_game_then_sync/x1",
       [input] {
-        WineCopyInput& in = input();
-        FreshGame(in);
-        SettleDisk();
-        RunTool({in.wineserver, "-p"}, {}, in.env);
+        FreshGame(input());
+        Settle(input());
       },
-      [input] {
-        WineCopyInput& in = input();
-        Xcopy(in, kCopyInGame);
-        if (RunTool({"sync", "-f", in.copyInGame.string()}) != 0) throw std::runtime_error("sync -f failed");
-      },
-      3);
+      [input] { XcopyThenSync(input(), kCopyInGame, input().copyInGame); }, 3);
   RegisterTimed(
       "uninstall_wine/ours/x1",
       [input] {
@@ -139,17 +140,10 @@ void RegisterWineCopyCases() {
         WineCopyInput& in = input();
         fs::remove_all(in.copy);
         RunTool({in.wineserver, "-p"}, {}, in.env);
-        Xcopy(in);
+        Xcopy(in, kCopy);
         SettleDisk();
       },
-      [input] {
-        WineCopyInput& in = input();
-        if (RunTool({in.wine, "cmd", "/c", "rmdir", "/s", "/q", "C:\\xcopy"}, {}, in.env) != 0 ||
-            fs::exists(in.copy)) {
-          throw std::runtime_error("rmdir failed under Wine");
-        }
-      },
-      3);
+      [input] { Rmdir(input(), kCopy, input().copy); }, 3);
   RegisterTimed(
       "uninstall_wine/rmdir_in_game/x1",
       [input] {
@@ -159,14 +153,7 @@ void RegisterWineCopyCases() {
         Xcopy(in, kCopyInGame);
         SettleDisk();
       },
-      [input] {
-        WineCopyInput& in = input();
-        if (RunTool({in.wine, "cmd", "/c", "rmdir", "/s", "/q", kCopyInGame}, {}, in.env) != 0 ||
-            fs::exists(in.copyInGame)) {
-          throw std::runtime_error("rmdir failed under Wine");
-        }
-      },
-      3);
+      [input] { Rmdir(input(), kCopyInGame, input().copyInGame); }, 3);
 }
 
 }  // namespace bnx::bench
