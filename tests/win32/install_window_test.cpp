@@ -14,6 +14,7 @@
 #include "sample_pictures.hpp"
 #include "temp_folder.hpp"
 #include "ui/layout.hpp"
+#include "ui/win32/dpi.hpp"
 
 namespace bnx {
 namespace {
@@ -91,6 +92,19 @@ TEST_F(InstallWindowTest, ShowsThePackageFollowsTheTypedFolderAndInstalls) {
   EXPECT_TRUE(Enabled(install));
   EXPECT_FALSE(Enabled(uninstall));
   EXPECT_EQ(installer.Focus(), path);
+
+  // At the form's size, centred on the screen's work area.
+  RECT client, outer;
+  ::GetClientRect(window, &client);
+  ::GetWindowRect(window, &outer);
+  const int dpi = win32::ScreenDpi();
+  EXPECT_EQ(client.right, win32::TwipsToPixels(layout::MainWindow().clientWidth, dpi));
+  EXPECT_EQ(client.bottom, win32::TwipsToPixels(layout::MainWindow().clientHeight, dpi));
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  ::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &screen);
+  EXPECT_NEAR((outer.left + outer.right) / 2, (screen.rcWork.left + screen.rcWork.right) / 2, 1);
+  EXPECT_NEAR((outer.top + outer.bottom) / 2, (screen.rcWork.top + screen.rcWork.bottom) / 2, 1);
 
   // Each keystroke runs the installed check: the second folder's ledger holds the item.
   const auto end = GameFolder().size();

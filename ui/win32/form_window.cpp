@@ -59,15 +59,18 @@ void FormWindow::Finish() {
 void FormWindow::CreateFrame() {
   RegisterClassFor(form_, instance_, &FormWindow::Procedure);
   // No WS_CLIPCHILDREN: the form paints its background and lines under the transparent labels.
+  // Made at its size, centred on the screen: each later move or resize of a window costs Wine a few
+  // milliseconds before the first paint.
+  const SIZE size = FrameSize(form_.clientWidth, form_.clientHeight);
+  const POINT place = CentredPlace(nullptr, size);
   window_ = ::CreateWindowExA(FrameExStyle(form_.frame), WindowClassName(form_).c_str(),
-                              form_.caption.c_str(), FrameStyle(form_.frame), CW_USEDEFAULT, CW_USEDEFAULT,
-                              100, 100, owner_, nullptr, instance_, this);
+                              form_.caption.c_str(), FrameStyle(form_.frame), place.x, place.y, size.cx,
+                              size.cy, owner_, nullptr, instance_, this);
   if (window_ == nullptr) throw std::runtime_error(std::string("cannot create the window ") + form_.name);
   Forms().push_back(window_);
   CreateControls(instance_);
   for (const auto& [label, pointer] : pendingPointers_) SetPointer(label, pointer);
   pendingPointers_.clear();
-  SetClientSize(form_.clientWidth, form_.clientHeight);
 }
 
 void FormWindow::CreateTooltips() {
@@ -87,30 +90,43 @@ FormWindow::~FormWindow() {
   for (auto& [font, handle] : fonts_) ::DeleteObject(handle);
 }
 
-void FormWindow::SetClientSize(int width, int height) {
-  RECT frame{0, 0, TwipsToPixels(width, dpi_), TwipsToPixels(height, dpi_)};
+SIZE FormWindow::FrameSize(int clientWidth, int clientHeight) const {
+  RECT frame{0, 0, TwipsToPixels(clientWidth, dpi_), TwipsToPixels(clientHeight, dpi_)};
   ::AdjustWindowRectEx(&frame, FrameStyle(form_.frame), FALSE, FrameExStyle(form_.frame));
-  ::SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+POINT FormWindow::CentredPlace(HWND other, SIZE size) const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  HMONITOR screen = other != nullptr    ? ::MonitorFromWindow(other, MONITOR_DEFAULTTOPRIMARY)
+                    : window_ != nullptr ? ::MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY)
+                                         : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  ::GetMonitorInfoA(screen, &monitor);
+  RECT around = monitor.rcWork;
+  if (other != nullptr) ::GetWindowRect(other, &around);
+  int x = around.left + (around.right - around.left - size.cx) / 2;
+  int y = around.top + (around.bottom - around.top - size.cy) / 2;
+  // Never off the screen, even when the owner is partly off it.
+  x = std::max<int>(monitor.rcWork.left, std::min<int>(x, monitor.rcWork.right - size.cx));
+  y = std::max<int>(monitor.rcWork.top, std::min<int>(y, monitor.rcWork.bottom - size.cy));
+  return POINT{x, y};
+}
+
+void FormWindow::SetClientSize(int width, int height) {
+  const SIZE size = FrameSize(width, height);
+  RECT own;
+  ::GetWindowRect(window_, &own);
+  if (own.right - own.left == size.cx && own.bottom - own.top == size.cy) return;
+  ::SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::CenterOver(HWND other) {
   RECT own;
   ::GetWindowRect(window_, &own);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  ::GetMonitorInfoA(::MonitorFromWindow(other != nullptr ? other : window_, MONITOR_DEFAULTTOPRIMARY),
-                    &monitor);
-  RECT around = monitor.rcWork;
-  if (other != nullptr) ::GetWindowRect(other, &around);
-  const int width = own.right - own.left;
-  const int height = own.bottom - own.top;
-  int x = around.left + (around.right - around.left - width) / 2;
-  int y = around.top + (around.bottom - around.top - height) / 2;
-  // Never off the screen, even when the owner is partly off it.
-  x = std::max<int>(monitor.rcWork.left, std::min<int>(x, monitor.rcWork.right - width));
-  y = std::max<int>(monitor.rcWork.top, std::min<int>(y, monitor.rcWork.bottom - height));
-  ::SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const POINT place = CentredPlace(other, SIZE{own.right - own.left, own.bottom - own.top});
+  if (place.x == own.left && place.y == own.top) return;
+  ::SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::SetIcons(HICON big, HICON small) {

@@ -98,6 +98,8 @@ class FormWindow {
   Part* Find(const std::string& name);
   const Part* Find(const std::string& name) const;
   RECT PixelBox(int left, int top, int width, int height) const;
+  SIZE FrameSize(int clientWidth, int clientHeight) const;  // pixels, for a client area in twips
+  POINT CentredPlace(HWND other, SIZE size) const;          // other none: on the screen's work area
   void Repaint(HWND control);
   void Paint();
   void Draw(const DRAWITEMSTRUCT& item) const;

@@ -30,7 +30,8 @@ HCURSOR HandCursor(HINSTANCE instance) {
 }  // namespace
 
 Installer::Installer(HINSTANCE instance)
-    : elevator_(ProgramFile(), VirtualStore::PlayersStoreFolder()),
+    : instance_(instance),
+      elevator_(ProgramFile(), VirtualStore::PlayersStoreFolder()),
       dispatch_(settings_),
       dpi_(ScreenDpi()),
       main_(layout::MainWindow(), instance, nullptr, dpi_, FormWindow::Making::kTooltipsLater),
@@ -43,10 +44,6 @@ Installer::Installer(HINSTANCE instance)
   fs_.UseVirtualStore(VirtualStore::OfThisPlayer());
   // A change the player's rights do not allow is run again with an administrator's.
   session_.elevator = &elevator_;
-  HICON big = ProgramIcon(instance, ::GetSystemMetrics(SM_CXICON));
-  main_.SetIcons(big, ProgramIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
-  // The About window shows the 32 x 32 picture itself, at its own size.
-  about_.SetProgramIcon(ProgramIcon(instance, 32));
   ops_.SetPathChangedHandler([this] { OnPathChanged(session_); });
   ops_.SetProgressWindow(&progress_);
   Wire();
@@ -65,6 +62,13 @@ void Installer::Wire() {
     dispatch_.Run([this] { ops_.EndProgram(); });
   };
   progress_.onCancel = [this] { AskCancel(); };
+}
+
+void Installer::SetProgramIcons() {
+  HICON big = ProgramIcon(instance_, ::GetSystemMetrics(SM_CXICON));
+  main_.SetIcons(big, ProgramIcon(instance_, ::GetSystemMetrics(SM_CXSMICON)));
+  // The About window shows the 32 x 32 picture itself, at its own size.
+  about_.SetProgramIcon(ProgramIcon(instance_, 32));
 }
 
 void Installer::SetCommandRunning(bool running) {
@@ -168,8 +172,10 @@ int Installer::Run(const std::string& programFolder) {
   main_.Show();  // painted before it returns
   dispatch_.SetOwner(main_.Handle());
   // What the player does not see at first is made once the window is painted: the tooltips of labels
-  // cut short, the About window and the progress window (each window costs Wine milliseconds).
+  // cut short, the About window and the progress window (each window costs Wine milliseconds), and the
+  // icons, which Wine turns into the display's own form (7 ms).
   dispatch_.Run([&] {
+    SetProgramIcons();
     main_.Finish();
     about_.Finish();
     progress_.Make();

@@ -44,7 +44,10 @@ class Installer {
   bool RefusedUnheldPath();
   // Shows why a remembered or detected folder that the code page cannot hold was not taken.
   void ReportUnheldFolderAtStart();
+  // The program's icon on the main window's frame and task-bar button, and in the About window.
+  void SetProgramIcons();
 
+  HINSTANCE instance_;
   Win32FileSystem fs_;
   Win32Elevator elevator_;
   RegistrySettings settings_;
