@@ -562,7 +562,9 @@ std::string Win32FileSystem::ReadFile(const std::string& readPath) {
   if (static_cast<unsigned long long>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
     FailWith("Cannot read the file", path, ERROR_NOT_ENOUGH_MEMORY);
   }
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  // One byte more than the file holds, so that the read that finds its end needs no larger copy of the
+  // bytes (a copy of a large ledger costs Wine a millisecond).
+  std::string bytes(static_cast<std::size_t>(size.QuadPart) + 1, '\0');
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file may have grown
