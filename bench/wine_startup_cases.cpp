@@ -4,10 +4,14 @@
 // server running, as at the first start after logging in; warm: the server kept running, as for every
 // later start. Registered when BNX_BENCH_WIN32 names the folder of the two programs (scripts/bench
 // builds them) and Wine is installed; a display is needed (scripts/bench gives a virtual one).
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "bench_case.hpp"
 #include "inputs.hpp"
@@ -57,6 +61,35 @@ std::shared_ptr<WineInput> MakeInput(const fs::path& built) {
   return input;
 }
 
+// The bytes of a file of /proc, empty when it cannot be read (a process that has just ended).
+std::string ProcFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether the desktop process of the prefix (explorer.exe, which Wine starts with the first window) is
+// still running.
+bool DesktopRuns(const std::string& prefixVariable) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string command = ProcFile(entry.path() / "cmdline");
+    if (command.find("explorer.exe") == std::string::npos) continue;
+    const std::string environment = ProcFile(entry.path() / "environ");
+    if (environment.find(prefixVariable + '\0') != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The desktop process outlives the last window by about a second. A run that starts before it has
+// ended finds the desktop made and skips much of its start, so that a run's time depended on how soon
+// it followed the last one. A later start of a player's finds it gone, and so does every warm run here.
+void WaitUntilTheDesktopEnds(const WineInput& in) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (DesktopRuns(in.env.front()) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 }  // namespace
 
 void RegisterWineStartupCases() {
@@ -76,6 +109,7 @@ void RegisterWineStartupCases() {
         RunTool({in.wineserver, "-w"}, {}, in.env);
       } else {
         RunTool({in.wineserver, "-p"}, {}, in.env);
+        WaitUntilTheDesktopEnds(in);
       }
     };
     for (const bool ours : {true, false}) {
