@@ -99,7 +99,7 @@ SIZE FormWindow::FrameSize(int clientWidth, int clientHeight) const {
 POINT FormWindow::CentredPlace(HWND other, SIZE size) const {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  HMONITOR screen = other != nullptr    ? ::MonitorFromWindow(other, MONITOR_DEFAULTTOPRIMARY)
+  HMONITOR screen = other != nullptr     ? ::MonitorFromWindow(other, MONITOR_DEFAULTTOPRIMARY)
                     : window_ != nullptr ? ::MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY)
                                          : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
   ::GetMonitorInfoA(screen, &monitor);
