@@ -395,22 +395,34 @@ Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::stri
   return *digest;
 }
 
+namespace {
+
+// The file's bytes on the disk, through a handle that may write; an error, or success.
+DWORD FlushByPath(const std::string& path) {
+  FileHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.valid() && ::FlushFileBuffers(file.get()) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+}  // namespace
+
 void Win32FileSystem::FlushFiles(const std::vector<std::string>& paths) {
   for (const std::string& flushPath : paths) {
     const std::string path = At(flushPath);
+    // Opened at once: the attributes are asked only when that fails (a lookup of a deep path costs
+    // Wine as much as the open, for each of thousands of copies).
+    const DWORD error = FlushByPath(path);
+    if (error == ERROR_SUCCESS) continue;
     const DWORD attributes = AttributesOf(path);
     // NTFS logs every change of a folder's names in order, and a write-through move (as every commit
     // point here is) returns once the log holds it and all before it: folders need no flush of their own.
     if (attributes == INVALID_FILE_ATTRIBUTES || IsDirectory(attributes)) continue;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) FailWith("Cannot write the file", path, error);
     // A flush needs a handle that may write: a read-only copy (its source was) loses the mark meanwhile.
-    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly) ::SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-    FileHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const DWORD error = file.valid() && ::FlushFileBuffers(file.get()) ? ERROR_SUCCESS : ::GetLastError();
-    file.Close();
-    if (readOnly) ::SetFileAttributesA(path.c_str(), attributes);
-    if (error != ERROR_SUCCESS) FailWith("Cannot write the file", path, error);
+    ::SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    const DWORD second = FlushByPath(path);
+    ::SetFileAttributesA(path.c_str(), attributes);
+    if (second != ERROR_SUCCESS) FailWith("Cannot write the file", path, second);
   }
 }
 

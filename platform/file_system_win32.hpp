@@ -113,8 +113,9 @@ class Win32FileSystem final : public FileSystem {
   // hold go to `unheld`.
   std::vector<std::string> ListSeen(const std::string& folder, bool (*keep)(unsigned long attributes),
                                     std::vector<std::wstring>& unheld);
-  // Why `path` (as mapped) may not be written under ConfineWritesTo; none when it may.
-  std::optional<std::string> OutsideConfinement(const std::string& path);
+  // Why `path` (as mapped) may not be written under ConfineWritesTo; none when it may. `absent`: nothing
+  // is at `path`, as its folder is not there.
+  std::optional<std::string> OutsideConfinement(const std::string& path, bool absent = false);
   // Raises RuntimeError with OutsideConfinement's text.
   void RefuseOutsideConfinement(const std::string& path);
 

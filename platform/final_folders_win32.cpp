@@ -26,12 +26,12 @@ std::optional<std::size_t> PlainNameAt(const std::string& path) {
   return separator;
 }
 
-std::optional<std::wstring> FinalFolders::Of(const std::string& path) {
+std::optional<std::wstring> FinalFolders::Of(const std::string& path, bool absent) {
   const std::optional<std::size_t> separator = PlainNameAt(path);
   if (!separator) return FinalPathOf(path);
   // An entry that is there may be a link, which leads somewhere of its own: under Wine a link of the
   // Unix side to a file shows no sign of it, so every entry that is there is followed itself.
-  if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return FinalPathOf(path);
+  if (!absent && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return FinalPathOf(path);
   const std::string folder = path.substr(0, *separator);
   const std::optional<std::wstring>& followed =
       KeptAnswer(folders_, folder, [&] { return FinalPathOf(folder); });

@@ -29,7 +29,8 @@ std::optional<std::size_t> PlainNameAt(const std::string& path);
 // so that a link planted while no command held the folder is always seen.
 class FinalFolders {
  public:
-  std::optional<std::wstring> Of(const std::string& path);
+  // `absent`: the caller knows that nothing is at `path` (its folder is not there), so it is not asked.
+  std::optional<std::wstring> Of(const std::string& path, bool absent = false);
   void Forget() { folders_.clear(); }
 
  private:

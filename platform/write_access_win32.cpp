@@ -44,10 +44,11 @@ void Win32FileSystem::ConfineWritesToGameFolder(const std::string& gameFolder) {
   ConfineWritesTo(folders);
 }
 
-std::optional<std::string> Win32FileSystem::OutsideConfinement(const std::string& path) {
+std::optional<std::string> Win32FileSystem::OutsideConfinement(const std::string& path, bool absent) {
   if (!confined_) return std::nullopt;
   if (remembering_) {
-    if (const std::optional<std::wstring> final = finals_.Of(path); final && LiesWithin(*final, confinedTo_))
+    if (const std::optional<std::wstring> final = finals_.Of(path, absent);
+        final && LiesWithin(*final, confinedTo_))
       return std::nullopt;
   }
   // Told with every folder on the way followed afresh.
@@ -69,18 +70,6 @@ void Win32FileSystem::RefuseOutsideConfinement(const std::string& path) {
 
 WriteAccess Win32FileSystem::CheckWriteAccess(const std::string& corePath) {
   const std::string path = WritePlace(corePath);
-  if (std::optional<std::string> refusal = OutsideConfinement(path)) {
-    return {WriteAccess::Kind::kRefused, *refusal};
-  }
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    // A folder that is there is written only by creating entries in it; a read-only file is refused
-    // to an administrator too, and reported as such by the write itself.
-    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return {};
-    const DWORD error = TryOpen(path, folder ? FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY : GENERIC_WRITE);
-    return error == ERROR_ACCESS_DENIED ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
-  }
   // Not there yet: made in the nearest folder that is there, looked up once for the new files of a
   // folder while the folders are remembered.
   const auto nearest = [](std::string folder) -> std::optional<std::string> {
@@ -92,8 +81,24 @@ WriteAccess Win32FileSystem::CheckWriteAccess(const std::string& corePath) {
     return folder;
   };
   const std::string parent = ParentOf(path);
-  const std::optional<std::string> there =
-      remembering_ ? KeptAnswer(nearestFolder_, parent, [&] { return nearest(parent); }) : nearest(parent);
+  // While the folders are remembered, a new file of a folder that is not there is not there either, and
+  // is not looked up: under Wine each missing name of a deep path costs a listing of a folder on its way.
+  const std::optional<std::string>* known =
+      remembering_ ? &KeptAnswer(nearestFolder_, parent, [&] { return nearest(parent); }) : nullptr;
+  const bool absent = known != nullptr && *known != parent;
+  if (std::optional<std::string> refusal = OutsideConfinement(path, absent)) {
+    return {WriteAccess::Kind::kRefused, *refusal};
+  }
+  const DWORD attributes = absent ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // A folder that is there is written only by creating entries in it; a read-only file is refused
+    // to an administrator too, and reported as such by the write itself.
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return {};
+    const DWORD error = TryOpen(path, folder ? FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY : GENERIC_WRITE);
+    return error == ERROR_ACCESS_DENIED ? WriteAccess{WriteAccess::Kind::kNeedsRights, {}} : WriteAccess{};
+  }
+  const std::optional<std::string> there = known != nullptr ? *known : nearest(parent);
   if (!there) return {};
   const std::string& folder = *there;
   const auto denied = [&] {

@@ -66,6 +66,22 @@ TEST_F(PlantedLinkTest, AConfinedFileSystemRefusesToWriteThroughTheLinkAndChange
   EXPECT_FALSE(root.Has("outside/new"));
   EXPECT_FALSE(root.Has("outside/lock"));
 
+  // A new file of folders not there yet is refused below the link and allowed elsewhere, asked as a
+  // command asks (its folders remembered, the missing names not looked up one by one) and not.
+  for (const bool remembering : {false, true}) {
+    fs.RememberFolders(remembering);
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(
+          fs.CheckWriteAccess(Game() + "\\sprite\\new\\deeper\\zed" + std::to_string(round) + ".dat").kind,
+          WriteAccess::Kind::kRefused)
+          << remembering;
+      EXPECT_EQ(fs.CheckWriteAccess(Game() + "\\Data\\new\\zed" + std::to_string(round) + ".dat").kind,
+                WriteAccess::Kind::kAllowed)
+          << remembering;
+    }
+  }
+  fs.RememberFolders(false);
+
   // Inside the game folder's own final path everything is written as before.
   EXPECT_EQ(fs.CheckWriteAccess(Game() + "\\Data\\Data.txt").kind, WriteAccess::Kind::kAllowed);
   fs.WriteFile(Game() + "\\Data\\Data.txt", "new table");

@@ -77,6 +77,13 @@ TEST_F(JournalPrimitivesTest, FlushesOfFewAndOfManyPathsSkipWhatIsNotThereAndCha
   fs.FlushFiles({readOnly});
   EXPECT_NE(::GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   ::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+  // A copy that cannot be opened to flush (another program holds it unshared) fails the flush: it is
+  // not skipped as a path that is not there.
+  HANDLE held = ::CreateFileA(At("sub\\b.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(fs.FlushFiles({At("a.dat"), At("sub\\b.dat")}), RuntimeError);
+  ::CloseHandle(held);
 #endif
 }
 
