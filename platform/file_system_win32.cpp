@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "core/errors.hpp"
 #include "platform/code_page_win32.hpp"
@@ -404,25 +406,58 @@ DWORD FlushByPath(const std::string& path) {
   return file.valid() && ::FlushFileBuffers(file.get()) ? ERROR_SUCCESS : ::GetLastError();
 }
 
+// The flush of the file at `path`, or of nothing when nothing there needs one; an error, or success.
+DWORD FlushOne(const std::string& path) {
+  // Opened at once: the attributes are asked only when that fails (a lookup of a deep path costs Wine
+  // as much as the open, for each of thousands of copies).
+  const DWORD error = FlushByPath(path);
+  if (error == ERROR_SUCCESS) return error;
+  const DWORD attributes = AttributesOf(path);
+  // NTFS logs every change of a folder's names in order, and a write-through move (as every commit
+  // point here is) returns once the log holds it and all before it: folders need no flush of their own.
+  if (attributes == INVALID_FILE_ATTRIBUTES || IsDirectory(attributes)) return ERROR_SUCCESS;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) return error;
+  // A flush needs a handle that may write: a read-only copy (its source was) loses the mark meanwhile.
+  ::SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  const DWORD second = FlushByPath(path);
+  ::SetFileAttributesA(path.c_str(), attributes);
+  return second;
+}
+
+// How many flushes run at once.
+constexpr std::size_t kFlushesAtOnce = 8;
+
 }  // namespace
 
 void Win32FileSystem::FlushFiles(const std::vector<std::string>& paths) {
-  for (const std::string& flushPath : paths) {
-    const std::string path = At(flushPath);
-    // Opened at once: the attributes are asked only when that fails (a lookup of a deep path costs
-    // Wine as much as the open, for each of thousands of copies).
-    const DWORD error = FlushByPath(path);
-    if (error == ERROR_SUCCESS) continue;
-    const DWORD attributes = AttributesOf(path);
-    // NTFS logs every change of a folder's names in order, and a write-through move (as every commit
-    // point here is) returns once the log holds it and all before it: folders need no flush of their own.
-    if (attributes == INVALID_FILE_ATTRIBUTES || IsDirectory(attributes)) continue;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) FailWith("Cannot write the file", path, error);
-    // A flush needs a handle that may write: a read-only copy (its source was) loses the mark meanwhile.
-    ::SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-    const DWORD second = FlushByPath(path);
-    ::SetFileAttributesA(path.c_str(), attributes);
-    if (second != ERROR_SUCCESS) FailWith("Cannot write the file", path, second);
+  // Each place once, and mapped here: the store's kept answers belong to this thread.
+  std::vector<std::string> places;
+  places.reserve(paths.size());
+  std::set<std::string> seen;
+  for (const std::string& path : paths) {
+    std::string place = At(path);
+    if (seen.insert(place).second) places.push_back(std::move(place));
+  }
+  // Several at once: each flush waits for the disk to empty its cache, and the system serves the
+  // flushes that wait together with one emptying (under Wine each is an fsync), where thousands of
+  // copies flushed one after another wait for thousands.
+  std::vector<DWORD> errors(places.size(), ERROR_SUCCESS);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t at = next++; at < places.size(); at = next++) errors[at] = FlushOne(places[at]);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t more = 1; more < std::min(kFlushesAtOnce, places.size()); ++more) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer at once: the flushes are the same
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  for (std::size_t at = 0; at < places.size(); ++at) {
+    if (errors[at] != ERROR_SUCCESS) FailWith("Cannot write the file", places[at], errors[at]);
   }
 }
 

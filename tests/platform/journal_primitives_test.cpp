@@ -84,6 +84,29 @@ TEST_F(JournalPrimitivesTest, FlushesOfFewAndOfManyPathsSkipWhatIsNotThereAndCha
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_THROW(fs.FlushFiles({At("a.dat"), At("sub\\b.dat")}), RuntimeError);
   ::CloseHandle(held);
+
+  // Many at once, as an install's thousands of copies: each read-only one keeps its mark, and one that
+  // cannot be flushed among them fails the whole flush.
+  std::vector<std::string> many;
+  for (int i = 0; i < 40; ++i) {
+    temp.Write("many/f" + std::to_string(i) + ".dat", std::string(1000 + i, 'x'));
+    many.push_back(At("many\\f" + std::to_string(i) + ".dat"));
+    if (i % 3 == 0) {
+      ASSERT_TRUE(::SetFileAttributesA(many.back().c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+  }
+  many.push_back(many.front());
+  fs.FlushFiles(many);
+  for (int i = 0; i < 40; ++i) {
+    const bool readOnlyNow = (::GetFileAttributesA(many[i].c_str()) & FILE_ATTRIBUTE_READONLY) != 0;
+    EXPECT_EQ(readOnlyNow, i % 3 == 0) << many[i];
+  }
+  HANDLE middle = ::CreateFileA(many[20].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(middle, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(fs.FlushFiles(many), RuntimeError);
+  ::CloseHandle(middle);
+  for (const std::string& path : many) ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 #endif
 }
 
