@@ -377,26 +377,6 @@ std::vector<Digest> Win32FileSystem::CopyFilesWithDigests(const std::string& fro
   return digests;
 }
 
-Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::string& to) {
-  CopyFile(from, to);
-  // The copy has the source's attributes, which it gives back when it is copied again: a read-only one
-  // is opened for its flush with the flag lifted for that moment.
-  const std::string target = At(to);
-  const DWORD attributes = AttributesOf(target);
-  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  if (readOnly) ::SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  FileHandle file(::CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  const bool flushed = file.valid() && ::FlushFileBuffers(file.get());
-  const DWORD error = ::GetLastError();
-  file.Close();
-  if (readOnly) ::SetFileAttributesA(target.c_str(), attributes);
-  if (!flushed) FailWith("Cannot write the file", to, error);
-  const std::optional<Digest> digest = DigestFile(to);
-  if (!digest) FailWith("Cannot read the file", to, ERROR_FILE_NOT_FOUND);
-  return *digest;
-}
-
 namespace {
 
 // The file's bytes on the disk, through a handle that may write; an error, or success.
@@ -428,6 +408,17 @@ DWORD FlushOne(const std::string& path) {
 constexpr std::size_t kFlushesAtOnce = 8;
 
 }  // namespace
+
+Digest Win32FileSystem::CopyFileDurably(const std::string& from, const std::string& to) {
+  CopyFile(from, to);
+  // The copy has the source's attributes, which it gives back when it is copied again: a read-only one
+  // is flushed with the flag lifted for that moment.
+  if (const DWORD error = FlushOne(At(to)); error != ERROR_SUCCESS)
+    FailWith("Cannot write the file", to, error);
+  const std::optional<Digest> digest = DigestFile(to);
+  if (!digest) FailWith("Cannot read the file", to, ERROR_FILE_NOT_FOUND);
+  return *digest;
+}
 
 void Win32FileSystem::FlushFiles(const std::vector<std::string>& paths) {
   // Each place once, and mapped here: the store's kept answers belong to this thread.

@@ -59,6 +59,14 @@ TEST_F(JournalPrimitivesTest, CopiesGiveTheDigestOfTheBytesTheyWrote) {
   EXPECT_EQ(fs.CopyFileDurably(At("from\\big.dat"), At("to\\backup")), DigestOf(big));
   EXPECT_EQ(temp.Read("to/backup"), big);
   EXPECT_THROW(fs.CopyFileWithDigest(At("from\\missing.dat"), At("to\\missing.dat")), RuntimeError);
+#if defined(_WIN32)
+  // A read-only file's durable copy is flushed all the same, and keeps the mark.
+  ASSERT_TRUE(::SetFileAttributesA(At("from\\small.dat").c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(fs.CopyFileDurably(At("from\\small.dat"), At("to\\read_only_backup")), DigestOf("small"));
+  EXPECT_NE(::GetFileAttributesA(At("to\\read_only_backup").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  for (const char* path : {"from\\small.dat", "to\\read_only_backup"})
+    ::SetFileAttributesA(At(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
 }
 
 TEST_F(JournalPrimitivesTest, FlushesOfFewAndOfManyPathsSkipWhatIsNotThereAndChangeNothing) {
